@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// Every text the program words itself for a failure of the platform, in one place.
+namespace msg {
+
+QString cannotRead(const QString& path, const QString& reason);
+QString cannotWrite(const QString& path, const QString& reason);
+QString cannotEnterFolder(const QString& path, const QString& reason);
+QString cannotCreateFolder(const QString& path, const QString& reason);
+QString cannotStart(const QString& program, const QString& reason);
+QString programNotFound(const QString& program);
+QString noTerminal();
+
+// The system's reason for an errno value, in Russian where we know it, else the C library's text.
+QString reason(int errnum);
+
+} // namespace msg

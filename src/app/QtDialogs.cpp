@@ -1,0 +1,67 @@
+#include "app/QtDialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace {
+
+QString filter_text(const QString& name, const QString& pattern) {
+    return name.contains(QLatin1Char('(')) ? name : QStringLiteral("%1 (%2)").arg(name, pattern);
+}
+
+std::optional<QString> run_file_dialog(QFileDialog& dialog, const QString& proposed) {
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    if (!proposed.isEmpty()) {
+        const QFileInfo info(proposed);
+        if (info.isAbsolute())
+            dialog.setDirectory(info.absolutePath());
+        dialog.selectFile(info.fileName());
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+
+} // namespace
+
+std::optional<QString> QtDialogs::openFile(const QString& filterName, const QString& pattern,
+                                           const QString& proposed) {
+    QFileDialog dialog(parent_);
+    dialog.setObjectName(QStringLiteral("OpenDialog1"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(filter_text(filterName, pattern));
+    return run_file_dialog(dialog, proposed);
+}
+
+std::optional<QString> QtDialogs::saveFile(const QString& filterName, const QString& pattern,
+                                           const QString& defaultSuffix, const QString& proposed) {
+    QFileDialog dialog(parent_);
+    dialog.setObjectName(QStringLiteral("SaveDialog1"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog.setNameFilter(filter_text(filterName, pattern));
+    dialog.setDefaultSuffix(defaultSuffix);
+    return run_file_dialog(dialog, proposed);
+}
+
+std::optional<QString> QtDialogs::chooseFolder(const QString& start) {
+    QFileDialog dialog(parent_);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    if (!start.isEmpty())
+        dialog.setDirectory(start);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+
+void QtDialogs::error(const QString& text) {
+    QMessageBox::critical(parent_, QStringLiteral("Ошибка"), text);
+}
+
+void QtDialogs::info(const QString& text) {
+    QMessageBox::information(parent_, QStringLiteral("Varmo"), text);
+}

@@ -1,0 +1,16 @@
+#include "app/Workbench.h"
+
+#include "app/Dialogs.h"
+#include "app/PlatformError.h"
+
+void Workbench::run(const std::function<void()>& handler) const {
+    try {
+        handler();
+    } catch (const PlatformError& e) {
+        dialogs.error(e.text());
+    } catch (const std::exception& e) {
+        dialogs.error(QString::fromUtf8(e.what()));
+    } catch (...) {
+        dialogs.error(QStringLiteral("Неизвестная ошибка"));
+    }
+}

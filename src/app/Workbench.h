@@ -1,0 +1,23 @@
+#pragma once
+
+#include <functional>
+
+struct Shared;
+class SourceEditor;
+class Surface;
+class Launcher;
+class Dialogs;
+
+// Everything a command may touch. Made by main() (or a test) and handed by reference to every
+// command class and window.
+struct Workbench {
+    Shared& state;
+    SourceEditor& editor;
+    Surface& surface;
+    Launcher& launcher;
+    Dialogs& dialogs;
+
+    // Runs a handler as the application's standard error report wants it: a PlatformError (or
+    // any other exception) ends the handler and is shown with Dialogs::error; nothing leaves.
+    void run(const std::function<void()>& handler) const;
+};

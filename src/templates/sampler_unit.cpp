@@ -1,0 +1,9 @@
+#include "templates/sampler_unit.h"
+
+#include "app/SourceEditor.h"
+
+namespace sampler {
+void clear_preview(SourceEditor& preview) {
+    preview.clearLines();
+}
+} // namespace sampler

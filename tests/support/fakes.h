@@ -1,0 +1,89 @@
+#pragma once
+
+#include "app/Dialogs.h"
+#include "app/Shared.h"
+#include "app/SourceEditor.h"
+#include "app/Surface.h"
+#include "app/Workbench.h"
+#include "build/Launcher.h"
+
+#include <QList>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <deque>
+#include <memory>
+
+// Records every launch; optionally fails or answers with output.
+class RecordingLauncher : public Launcher {
+public:
+    QByteArray start(const Launch& launch) override;
+
+    QList<Launch> launches;
+    // When set, start() throws a PlatformError with this text (after recording).
+    QString failWith;
+    QByteArray output;
+};
+
+// Dialogs that answer from a script and remember what they were asked.
+class ScriptedDialogs : public Dialogs {
+public:
+    struct FileQuestion {
+        QString kind; // "open", "save", "folder"
+        QString filterName;
+        QString pattern;
+        QString defaultSuffix;
+        QString proposed;
+    };
+
+    std::optional<QString> openFile(const QString& filterName, const QString& pattern,
+                                    const QString& proposed) override;
+    std::optional<QString> saveFile(const QString& filterName, const QString& pattern,
+                                    const QString& defaultSuffix, const QString& proposed) override;
+    std::optional<QString> chooseFolder(const QString& start) override;
+    void error(const QString& text) override { errors << text; }
+    void info(const QString& text) override { infos << text; }
+
+    // Answers for the next file or folder questions, in order; nothing means "cancelled".
+    std::deque<std::optional<QString>> answers;
+    QList<FileQuestion> questions;
+    QStringList errors;
+    QStringList infos;
+
+private:
+    std::optional<QString> answer();
+};
+
+class PlainSurface : public Surface {
+public:
+    QString caption() const override { return caption_; }
+    void setCaption(const QString& text) override { caption_ = text; }
+    QString message() const override { return message_; }
+    void setMessage(const QString& text) override { message_ = text; }
+
+private:
+    QString caption_ = QStringLiteral("Varmo");
+    QString message_;
+};
+
+// A Workbench with a real editor, a recording launcher and scripted dialogs, the fixed names
+// set, and a temporary folder for files.
+struct TestBench {
+    TestBench();
+    ~TestBench();
+
+    Shared state;
+    SourceEditor editor;
+    PlainSurface surface;
+    RecordingLauncher launcher;
+    ScriptedDialogs dialogs;
+    Workbench bench{state, editor, surface, launcher, dialogs};
+    QTemporaryDir dir;
+    QString savedCwd;
+
+    QString path(const QString& name) const { return dir.filePath(name); }
+    void setText(const QByteArray& text) { editor.setWholeText(text); }
+};
+
+// Writes a file (creating its folders).
+void write_file(const QString& path, const QByteArray& bytes);
+QByteArray read_file(const QString& path);

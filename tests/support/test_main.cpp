@@ -1,0 +1,14 @@
+#include <QApplication>
+#include <gtest/gtest.h>
+
+// Every test program runs with a QApplication on the offscreen platform (unless the caller
+// chose another), so real widgets and a real editor can be made without a display.
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("VARMO_TEST_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    else
+        qputenv("QT_QPA_PLATFORM", qgetenv("VARMO_TEST_PLATFORM"));
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
