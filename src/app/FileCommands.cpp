@@ -1,0 +1,77 @@
+#include "app/FileCommands.h"
+
+#include "app/Dialogs.h"
+#include "app/Shared.h"
+#include "app/SourceEditor.h"
+#include "app/Surface.h"
+#include "app/Workbench.h"
+
+namespace {
+
+const QString javaPattern = QStringLiteral("*.java");
+
+} // namespace
+
+void FileCommands::SpeedButton4Click() {
+    Shared& s = bench_.state;
+    // dirfile follows the current file whatever happens below: chosen, cancelled or unreadable.
+    struct DirfileUpdate {
+        Shared& s;
+        ~DirfileUpdate() { s.dirfile = folder_of(s.fullfilename) + s.st_p; }
+    } dirfileUpdate{s};
+
+    const std::optional<QString> chosen = bench_.dialogs.openFile(
+        QStringLiteral("Файлы Java (*.java)"), javaPattern, openDialogName_);
+    if (!chosen)
+        return;
+    openDialogName_ = *chosen;
+    // The editor changes nothing when the file cannot be read; the path and the caption follow
+    // only a file that was really read.
+    bench_.editor.loadFile(*chosen);
+    s.fullfilename = *chosen;
+    bench_.surface.setCaption(s.fullfilename);
+}
+
+std::optional<QString> FileCommands::askSaveName() {
+    const std::optional<QString> chosen =
+        bench_.dialogs.saveFile(QStringLiteral("Файлы java (*.java)"), javaPattern,
+                                QStringLiteral("java"), saveDialogName_);
+    if (chosen)
+        saveDialogName_ = *chosen;
+    return chosen;
+}
+
+void FileCommands::SpeedButton7Click() {
+    Shared& s = bench_.state;
+    if (s.fullfilename.isEmpty()) {
+        const std::optional<QString> chosen = askSaveName();
+        if (!chosen)
+            return;
+        s.fullfilename = *chosen;
+    }
+    bench_.editor.saveFile(s.fullfilename);
+}
+
+void FileCommands::BitBtn5Click() {
+    Shared& s = bench_.state;
+    if (s.fullfilename.isEmpty())
+        saveDialogName_ =
+            QString::fromUtf8(bench_.editor.selectedBytes()) + QStringLiteral(".java");
+    const std::optional<QString> chosen = askSaveName();
+    if (!chosen)
+        return;
+    s.fullfilename = *chosen;
+    bench_.editor.saveFile(s.fullfilename);
+}
+
+void FileCommands::MenuItem9Click() {
+    if (closeMainWindow_)
+        closeMainWindow_();
+}
+
+void FileCommands::addHandlers(HandlerMap& handlers) {
+    handlers.insert(QStringLiteral("SpeedButton4Click"), [this] { SpeedButton4Click(); });
+    handlers.insert(QStringLiteral("SpeedButton7Click"), [this] { SpeedButton7Click(); });
+    handlers.insert(QStringLiteral("BitBtn5Click"), [this] { BitBtn5Click(); });
+    handlers.insert(QStringLiteral("MenuItem9Click"), [this] { MenuItem9Click(); });
+}

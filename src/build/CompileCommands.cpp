@@ -1,0 +1,74 @@
+#include "build/CompileCommands.h"
+
+#include "app/Shared.h"
+#include "app/Surface.h"
+#include "app/Workbench.h"
+#include "build/Launcher.h"
+#include "build/source_inspection.h"
+#include "build/source_steps.h"
+#include "settings/settings.h"
+
+void CompileCommands::SpeedButton2Click() {
+    if (!steps::text_check(bench_))
+        return;
+    Shared& s = bench_.state;
+    steps::save_source(bench_);
+    steps::enter_source_folder(bench_);
+    bench_.surface.setCaption(s.fullfilename);
+    steps::detect_package(bench_);
+
+    // With a package the class files go below the source folder (the working directory now),
+    // in the package's folders; without, next to the source.
+    Launch launch;
+    launch.program = tool_path(s, s.dirjdk, s.st_javac);
+    if (!s.packagename.isEmpty())
+        launch.arguments << QStringLiteral("-d") << QStringLiteral("./");
+    launch.arguments << QStringLiteral("-encoding") << QStringLiteral("utf8") << s.fullfilename;
+    launch.console = Console::Terminal;
+    launch.terminal = s.terminal;
+    launch.wait = true;
+
+    // The message line shows the command as composed; it is never executed. It is set before
+    // the start so that a failed start still shows what was meant.
+    const QString dOption = s.packagename.isEmpty() ? QString() : QStringLiteral(" -d ./");
+    bench_.surface.setMessage(launch.program + dOption + QStringLiteral(" -encoding utf8 ") +
+                              s.fullfilename);
+    bench_.launcher.start(launch);
+}
+
+void CompileCommands::SpeedButton1Click() {
+    if (!steps::text_check(bench_))
+        return;
+    Shared& s = bench_.state;
+    steps::enter_source_folder(bench_);
+    const QString className = steps::derive_class_name(bench_);
+    steps::detect_package(bench_);
+    const QString qualified = qualified_class_name(s.packagename, className);
+    if (!s.packagename.isEmpty())
+        bench_.surface.setCaption(qualified);
+
+    const QString sourceFolder = folder_of(s.fullfilename);
+    Launch launch;
+    launch.program = tool_path(s, s.dirjdk, s.st_java);
+    launch.arguments << QStringLiteral("-cp") << sourceFolder << qualified;
+    launch.console = Console::Terminal;
+    launch.terminal = s.terminal;
+    launch.wait = false;
+
+    bench_.surface.setMessage(launch.program + QStringLiteral(" -cp ") + sourceFolder +
+                              QLatin1Char(' ') + qualified);
+    bench_.launcher.start(launch);
+}
+
+void CompileCommands::SpeedButton6Click() {
+    if (!steps::text_check(bench_))
+        return;
+    SpeedButton2Click();
+    SpeedButton1Click();
+}
+
+void CompileCommands::addHandlers(HandlerMap& handlers) {
+    handlers.insert(QStringLiteral("SpeedButton2Click"), [this] { SpeedButton2Click(); });
+    handlers.insert(QStringLiteral("SpeedButton1Click"), [this] { SpeedButton1Click(); });
+    handlers.insert(QStringLiteral("SpeedButton6Click"), [this] { SpeedButton6Click(); });
+}

@@ -1,0 +1,51 @@
+#include "build/source_steps.h"
+
+#include "app/Messages.h"
+#include "app/PlatformError.h"
+#include "app/Shared.h"
+#include "app/SourceEditor.h"
+#include "app/Workbench.h"
+#include "build/source_inspection.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace steps {
+
+bool text_check(const Workbench& bench) {
+    return bench.editor.lineCount() > 0;
+}
+
+void save_source(Workbench& bench) {
+    bench.editor.saveFile(bench.state.fullfilename);
+}
+
+void enter_source_folder(Workbench& bench) {
+    const QString folder = folder_of(bench.state.fullfilename);
+    if (folder.isEmpty())
+        return;
+    if (::chdir(QFile::encodeName(folder).constData()) != 0)
+        throw PlatformError(msg::cannotEnterFolder(folder, msg::reason(errno)));
+}
+
+QString derive_class_name(Workbench& bench) {
+    bench.state.filename = file_name_of(bench.state.fullfilename);
+    return class_name_of(bench.state.filename);
+}
+
+void detect_package(Workbench& bench) {
+    bench.state.packagename = scan_package(bench.editor.lines()).name;
+}
+
+QString qualify_class(Workbench& bench, const QString& className) {
+    bench.state.st_d = d_option(bench.state.packagename);
+    return qualified_class_name(bench.state.packagename, className);
+}
+
+QString class_file_path(const Workbench& bench, const QString& className) {
+    return ::class_file_path(scan_package(bench.editor.lines()).name, className);
+}
+
+} // namespace steps
