@@ -3,11 +3,200 @@
 #include "app/Messages.h"
 #include "app/PlatformError.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QList>
 #include <QProcess>
+#include <QStandardPaths>
+#include <QWidget>
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+// Qt words a failed start with the C library's text ("execve: No such file or directory");
+// where that text is one we have in Russian, the user sees the Russian one.
+QString reason_of(const QString& qtText) {
+    static const int known[] = {ENOENT,       EACCES, EPERM, EISDIR, ENOTDIR, ENOSPC, EROFS,
+                                ENAMETOOLONG, EEXIST, ELOOP, EIO,    ENOEXEC, EFBIG,  EBUSY};
+    for (const int e : known)
+        if (qtText.endsWith(QString::fromLocal8Bit(std::strerror(e)), Qt::CaseInsensitive))
+            return msg::reason(e);
+    return qtText;
+}
+
+[[noreturn]] void cannot_start(const QString& program, int errnum) {
+    throw PlatformError(msg::cannotStart(program, msg::reason(errnum)));
+}
+
+// Throws unless `program` names an executable file: by absolute path (a missing one is reported
+// as a setting to check), by a path relative to the working directory, or by a name on PATH.
+void check_startable(const QString& program) {
+    QFileInfo file(program);
+    if (program.startsWith(QLatin1Char('/'))) {
+        if (!file.exists())
+            throw PlatformError(msg::programNotFound(program));
+    } else if (program.contains(QLatin1Char('/'))) {
+        if (!file.exists())
+            cannot_start(program, ENOENT);
+    } else {
+        const QString found =
+            program.isEmpty() ? QString() : QStandardPaths::findExecutable(program);
+        if (found.isEmpty())
+            cannot_start(program, ENOENT);
+        file.setFile(found);
+    }
+    if (file.isDir())
+        cannot_start(program, EISDIR);
+    if (!file.isExecutable())
+        cannot_start(program, EACCES);
+}
+
+// Ignores every close request of the windows it is installed on.
+class CloseBlocker : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Close) {
+            event->ignore();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// For the time of a wait: the given windows are disabled and cannot be closed; afterwards each
+// gets back the state it had.
+class InputBlock {
+public:
+    explicit InputBlock(const QList<QWidget*>& windows) {
+        // States first: disabling a window also disables the windows it owns.
+        for (QWidget* w : windows)
+            if (w)
+                windows_.append({w, w->isEnabled()});
+        for (const Held& held : windows_) {
+            held.window->installEventFilter(&blocker_);
+            held.window->setEnabled(false);
+        }
+    }
+    ~InputBlock() {
+        for (auto it = windows_.crbegin(); it != windows_.crend(); ++it) {
+            const Held& held = *it;
+            if (!held.window)
+                continue;
+            held.window->removeEventFilter(&blocker_);
+            held.window->setEnabled(held.wasEnabled);
+        }
+    }
+    InputBlock(const InputBlock&) = delete;
+    InputBlock& operator=(const InputBlock&) = delete;
+
+private:
+    struct Held {
+        QPointer<QWidget> window;
+        bool wasEnabled;
+    };
+    CloseBlocker blocker_;
+    QList<Held> windows_;
+};
+
+} // namespace
 
 QByteArray ProcessLauncher::start(const Launch& launch) {
-    // Placeholder until the process facility lands: start detached, no terminal.
-    if (!QProcess::startDetached(launch.program, launch.arguments))
-        throw PlatformError(msg::cannotStart(launch.program, QStringLiteral("ошибка запуска")));
+    const bool wait = launch.wait || launch.readOutput;
+    if (launch.console == Console::Terminal) {
+        // A terminal that opens and closes at once tells nobody why: a program given by a path
+        // that does not exist is reported before any window opens.
+        if (launch.program.startsWith(QLatin1Char('/')) && !QFileInfo::exists(launch.program))
+            throw PlatformError(msg::programNotFound(launch.program));
+        const QString terminal = terminalFor(launch);
+        return run(terminal, terminal_arguments(terminal, wait, launch.program, launch.arguments),
+                   wait, launch.readOutput);
+    }
+    check_startable(launch.program);
+    return run(launch.program, launch.arguments, wait, launch.readOutput);
+}
+
+QString ProcessLauncher::terminalFor(const Launch& launch) {
+    const QString configured = launch.terminal.trimmed();
+    if (!configured.isEmpty()) {
+        check_startable(configured);
+        return configured;
+    }
+    if (detectedTerminal_.isEmpty()) {
+        for (const QString& name : terminal_candidates(qEnvironmentVariable("DESKTOP_SESSION"))) {
+            const QString path = QStandardPaths::findExecutable(name);
+            if (!path.isEmpty()) {
+                detectedTerminal_ = path;
+                break;
+            }
+        }
+        if (detectedTerminal_.isEmpty())
+            throw PlatformError(msg::noTerminal());
+    }
+    return detectedTerminal_;
+}
+
+QByteArray ProcessLauncher::run(const QString& program, const QStringList& arguments, bool wait,
+                                bool readOutput) {
+    if (wait)
+        return runAndWait(program, arguments, readOutput);
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setWorkingDirectory(QDir::currentPath());
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    if (!process.startDetached())
+        throw PlatformError(msg::cannotStart(program, reason_of(process.errorString())));
     return QByteArray();
+}
+
+QByteArray ProcessLauncher::runAndWait(const QString& program, const QStringList& arguments,
+                                       bool readOutput) {
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setWorkingDirectory(QDir::currentPath());
+    process.setStandardInputFile(QProcess::nullDevice());
+    if (readOutput) {
+        process.setProcessChannelMode(QProcess::MergedChannels);
+    } else {
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.setStandardErrorFile(QProcess::nullDevice());
+    }
+
+    QEventLoop loop;
+    bool done = false;
+    bool failed = false;
+    QString startError;
+    QObject::connect(&process, &QProcess::finished, &loop, [&] {
+        done = true;
+        loop.quit();
+    });
+    QObject::connect(&process, &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError e) {
+        if (e != QProcess::FailedToStart)
+            return;
+        startError = process.errorString();
+        failed = true;
+        done = true;
+        loop.quit();
+    });
+
+    QWidget* modal = QApplication::activeModalWidget();
+    InputBlock block({window_.data(), modal != window_ ? modal : nullptr});
+    const bool wasBusy = busy_;
+    busy_ = true;
+    process.start();
+    // The start may fail at once, before the loop runs; the flag catches that.
+    if (!done)
+        loop.exec();
+    busy_ = wasBusy;
+
+    if (failed)
+        throw PlatformError(msg::cannotStart(program, reason_of(startError)));
+    return readOutput ? process.readAll() : QByteArray();
 }

@@ -24,6 +24,8 @@ struct Launch {
     bool operator==(const Launch&) const = default;
 };
 
+// The file name of a terminal program given by name or by path ("/usr/bin/xterm" -> "xterm").
+QString terminal_name(const QString& terminal);
 // The argument words a terminal program needs to run `program` with `arguments`: the options
 // that keep a waited-for terminal from handing the work to a running instance, the execute
 // option, then the program and its arguments, one word each.
