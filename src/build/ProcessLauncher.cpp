@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <cerrno>
 #include <cstring>
+#include <langinfo.h>
 
 namespace {
 
@@ -26,6 +27,16 @@ QString reason_of(const QString& qtText) {
         if (qtText.endsWith(QString::fromLocal8Bit(std::strerror(e)), Qt::CaseInsensitive))
             return msg::reason(e);
     return qtText;
+}
+
+// Java takes the encoding of file names from the locale: under the C locale a source whose path
+// holds Cyrillic letters can be neither compiled nor run. The editor treats every name as UTF-8,
+// so started programs get a UTF-8 locale when the editor's own locale has another code set.
+QProcessEnvironment child_environment() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (qstrcmp(nl_langinfo(CODESET), "UTF-8") != 0)
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    return env;
 }
 
 [[noreturn]] void cannot_start(const QString& program, int errnum) {
@@ -147,6 +158,7 @@ QByteArray ProcessLauncher::run(const QString& program, const QStringList& argum
     process.setProgram(program);
     process.setArguments(arguments);
     process.setWorkingDirectory(QDir::currentPath());
+    process.setProcessEnvironment(child_environment());
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
@@ -161,6 +173,7 @@ QByteArray ProcessLauncher::runAndWait(const QString& program, const QStringList
     process.setProgram(program);
     process.setArguments(arguments);
     process.setWorkingDirectory(QDir::currentPath());
+    process.setProcessEnvironment(child_environment());
     process.setStandardInputFile(QProcess::nullDevice());
     if (readOutput) {
         process.setProcessChannelMode(QProcess::MergedChannels);
