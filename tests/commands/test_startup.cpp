@@ -162,27 +162,20 @@ TEST_F(StartupFixture, UnreadableKeywordListIsReportedAndStartupCompletes) {
     EXPECT_EQ(r.caption, work() + "/A.java");
 }
 
-// Permission bits stop nobody when the tests run as root: the unreadable cases run this same
-// test program again as an unprivileged user.
 TEST_F(StartupFixture, UnreadableFilesAsAnUnprivilegedUser) {
-    const QByteArray role = qgetenv("VARMO_STARTUP_AS_USER");
+    const QString role = as_unprivileged_role();
     if (!role.isEmpty()) {
         // The child: the folder was prepared by the parent.
-        const QString base = QString::fromUtf8(role);
         const StartupResult r =
-            start_up(t.state, t.editor, base + "/prog/Varmo-mini", {base + "/secret.java"}, base);
+            start_up(t.state, t.editor, role + "/prog/Varmo-mini", {role + "/secret.java"}, role);
         ASSERT_EQ(r.errors.size(), 2);
-        EXPECT_EQ(r.errors[0], msg::cannotRead(base + "/secret.java", msg::reason(EACCES)));
-        EXPECT_EQ(r.errors[1], msg::cannotRead(base + "/prog/key_java.ini", msg::reason(EACCES)));
+        EXPECT_EQ(r.errors[0], msg::cannotRead(role + "/secret.java", msg::reason(EACCES)));
+        EXPECT_EQ(r.errors[1], msg::cannotRead(role + "/prog/key_java.ini", msg::reason(EACCES)));
         EXPECT_EQ(t.state.dirjdk, "");
-        EXPECT_EQ(t.state.fullfilename, base + "/secret.java");
+        EXPECT_EQ(t.state.fullfilename, role + "/secret.java");
         EXPECT_EQ(t.editor.lineCount(), 0);
         return;
     }
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "needs root to switch to an unprivileged user";
-    if (QStandardPaths::findExecutable("setpriv").isEmpty())
-        GTEST_SKIP() << "setpriv is missing";
     QTemporaryDir dir("/tmp/varmo-startup-XXXXXX");
     ASSERT_TRUE(dir.isValid());
     const QString base = dir.path();
@@ -192,22 +185,12 @@ TEST_F(StartupFixture, UnreadableFilesAsAnUnprivilegedUser) {
     for (const QString& f :
          {base + "/secret.java", base + "/prog/jdk.ini", base + "/prog/key_java.ini"})
         QFile::setPermissions(f, QFile::ReadOwner | QFile::WriteOwner);
-    const auto open =
-        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther;
-    QFile::setPermissions(base, open);
-    QFile::setPermissions(base + "/prog", open);
-
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("VARMO_STARTUP_AS_USER", base);
-    env.insert("HOME", base);
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups",
-                            QCoreApplication::applicationFilePath(),
-                            "--gtest_filter=StartupFixture.UnreadableFilesAsAnUnprivilegedUser"});
-    ASSERT_TRUE(child.waitForFinished(60000));
-    const QByteArray out = child.readAll();
-    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
-    EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+    open_folder_to_all(base);
+    open_folder_to_all(base + "/prog");
+    bool skipped = false;
+    const QString failure =
+        run_as_unprivileged("StartupFixture.UnreadableFilesAsAnUnprivilegedUser", base, &skipped);
+    if (skipped)
+        GTEST_SKIP() << "needs root and setpriv to switch to an unprivileged user";
+    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
 }

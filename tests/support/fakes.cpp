@@ -2,9 +2,14 @@
 
 #include "app/PlatformError.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <unistd.h>
 
 QByteArray RecordingLauncher::start(const Launch& launch) {
     launches.append(launch);
@@ -62,4 +67,34 @@ QByteArray read_file(const QString& path) {
     if (!f.open(QIODevice::ReadOnly))
         return QByteArray("<missing>");
     return f.readAll();
+}
+
+QString as_unprivileged_role() {
+    return qEnvironmentVariable("VARMO_AS_USER");
+}
+
+QString run_as_unprivileged(const QString& testName, const QString& role, bool* skipped) {
+    *skipped = ::geteuid() != 0 || QStandardPaths::findExecutable("setpriv").isEmpty();
+    if (*skipped)
+        return QString();
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VARMO_AS_USER", role);
+    env.insert("HOME", "/tmp");
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups",
+                            QCoreApplication::applicationFilePath(), "--gtest_filter=" + testName});
+    if (!child.waitForFinished(120000))
+        return "the unprivileged run did not end";
+    const QString out = QString::fromUtf8(child.readAll());
+    if (child.exitCode() != 0 || !out.contains("[  PASSED  ] 1 test"))
+        return out;
+    return QString();
+}
+
+void open_folder_to_all(const QString& path) {
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                    QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                    QFile::ExeOther);
 }

@@ -87,3 +87,14 @@ struct TestBench {
 // Writes a file (creating its folders).
 void write_file(const QString& path, const QByteArray& bytes);
 QByteArray read_file(const QString& path);
+
+// Permission bits stop nobody when the tests run as root (as in CI). A test of an unreadable or
+// unwritable file runs its own test program again as the unprivileged user 65534 with only
+// `testName` selected and `role` in VARMO_AS_USER, and checks the child's result.
+// as_unprivileged_role() is that role inside the child, empty in the parent.
+QString as_unprivileged_role();
+// Empty when the child passed; else why not (its output). Sets *skipped when this cannot run
+// here (not root, no setpriv).
+QString run_as_unprivileged(const QString& testName, const QString& role, bool* skipped);
+// Opens a folder to everybody (read and enter) so the unprivileged child can reach it.
+void open_folder_to_all(const QString& path);
