@@ -63,8 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
                  2,
                  {imp, "/* package p; */", "class A {}", w1, w2, w3, ""}},
         StopCase{"an empty text (only the appended line)", {""}, 1, {imp, "", w1, w2, w3}}),
-    [](const ::testing::TestParamInfo<StopCase>& info) {
-        return "case" + std::to_string(info.index);
+    [](const ::testing::TestParamInfo<StopCase>& param) {
+        return "case" + std::to_string(param.index);
     });
 
 } // namespace
