@@ -17,7 +17,10 @@ enum class CheckMark { None, Unchecked, Checked };
 
 struct CommandEntry {
     CommandKind kind;
-    // The control's object name, unique among the window's controls.
+    // The control's object name, unique among the window's controls: the control's own name
+    // where it has one (toolbar buttons; a menu item that runs MenuItemNNClick is MenuItemNN,
+    // the first such item where several share the handler), else a fixed name made of its menu
+    // and what it does ("PopupMenu1_Cut", "MainMenu1_File_Open", "MainMenu1_Insert_Separator2").
     const char* name;
     // Where it lives: "Panel1", "Panel5", "MainMenu1" (the menu bar), the name of a menu, or
     // "PopupMenu1" (the editor's popup menu).
