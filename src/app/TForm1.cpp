@@ -2,31 +2,79 @@
 
 #include "app/SourceEditor.h"
 #include "app/Workbench.h"
+#include "app/command_table.h"
+#include "settings/TForm3.h"
 
-#include <QCloseEvent>
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
+
+#include <QAction>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
+// The icons live in the core library's resource; a static library has to register it by hand.
+static void init_resources() {
+    Q_INIT_RESOURCE(varmo);
+}
+
+namespace {
+
+constexpr int toolbarHeight = 40;
+constexpr int messageLineHeight = 40;
+constexpr int inputOutputHeight = 100;
+
+QFrame* make_panel(const char* name, QWidget* parent) {
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(QString::fromLatin1(name));
+    return panel;
+}
+
+QPlainTextEdit* make_memo(const char* name, const QString& accessibleName, QWidget* parent) {
+    auto* memo = new QPlainTextEdit(parent);
+    memo->setObjectName(QString::fromLatin1(name));
+    memo->setAccessibleName(accessibleName);
+    memo->setMinimumHeight(1);
+    return memo;
+}
+
+} // namespace
+
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+    init_resources();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Varmo"));
     resize(974, 544);
+    buildLayout();
+    buildCommands();
+    // The toolbar panel holds the focus when the window opens.
+    panel1_->setFocusPolicy(Qt::StrongFocus);
+    panel1_->setFocus();
+}
 
+TForm1::~TForm1() = default;
+
+void TForm1::buildLayout() {
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    panel1_ = new QFrame(central);
-    panel1_->setObjectName(QStringLiteral("Panel1"));
+    // Toolbar: the buttons are added by buildCommands(), before the stretch; the version label
+    // sits at the right end.
+    panel1_ = make_panel("Panel1", central);
     panel1_->setFrameShape(QFrame::Box);
-    panel1_->setFixedHeight(40);
+    panel1_->setFixedHeight(toolbarHeight);
     auto* tools = new QHBoxLayout(panel1_);
     tools->setContentsMargins(4, 4, 4, 4);
+    tools->setSpacing(2);
     tools->addStretch(1);
     label1_ = new QLabel(QStringLiteral("Label1"), panel1_);
     label1_->setObjectName(QStringLiteral("Label1"));
@@ -34,24 +82,232 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     tools->addWidget(label1_);
     column->addWidget(panel1_);
 
-    editor_ = new SourceEditor(central);
+    // Below the toolbar, one vertical splitter: the editor, the input/output panel and the
+    // message line; its two bars resize the panels below them.
+    splitter_ = new QSplitter(Qt::Vertical, central);
+    splitter_->setObjectName(QStringLiteral("Splitters"));
+    splitter_->setHandleWidth(5);
+    splitter_->setChildrenCollapsible(false);
+    column->addWidget(splitter_, 1);
+
+    panel3_ = make_panel("Panel3", splitter_);
+    auto* editorBox = new QVBoxLayout(panel3_);
+    editorBox->setContentsMargins(0, 0, 0, 0);
+    editor_ = new SourceEditor(panel3_);
     editor_->setObjectName(QStringLiteral("SynEdit1"));
     editor_->setAccessibleName(QStringLiteral("Редактор"));
-    column->addWidget(editor_, 1);
+    editorBox->addWidget(editor_);
+    // Ctrl + keypad "+" and "-" are the shortcuts of the font menu items: the editor's own
+    // zoom bindings would take the keys first while it has the focus.
+    for (const QsciCommand::Command zoom : {QsciCommand::ZoomIn, QsciCommand::ZoomOut}) {
+        QsciCommand* command = editor_->standardCommands()->find(zoom);
+        command->setKey(0);
+        command->setAlternateKey(0);
+    }
+    splitter_->addWidget(panel3_);
 
-    memo1_ = new QPlainTextEdit(central);
-    memo1_->setObjectName(QStringLiteral("Memo1"));
-    memo1_->setAccessibleName(QStringLiteral("Сообщения"));
-    memo1_->setFixedHeight(40);
-    column->addWidget(memo1_);
+    panel4_ = make_panel("Panel4", splitter_);
+    auto* ioRow = new QHBoxLayout(panel4_);
+    ioRow->setContentsMargins(0, 0, 0, 0);
+    ioRow->setSpacing(0);
+    panel5_ = make_panel("Panel5", panel4_);
+    panel5_->setFixedWidth(110);
+    panel5_->setAutoFillBackground(true);
+    QPalette tooltipColour = panel5_->palette();
+    tooltipColour.setColor(QPalette::Window, tooltipColour.color(QPalette::ToolTipBase));
+    panel5_->setPalette(tooltipColour);
+    auto* grid = new QGridLayout(panel5_);
+    grid->setContentsMargins(8, 8, 8, 8);
+    grid->setSpacing(2);
+    grid->setRowStretch(2, 1);
+    ioRow->addWidget(panel5_);
+    pageControl1_ = new QTabWidget(panel4_);
+    pageControl1_->setObjectName(QStringLiteral("PageControl1"));
+    const auto addTab = [this](const char* sheetName, const char* memoName, const QString& title) {
+        auto* sheet = new QWidget(pageControl1_);
+        sheet->setObjectName(QString::fromLatin1(sheetName));
+        auto* box = new QVBoxLayout(sheet);
+        box->setContentsMargins(0, 0, 0, 0);
+        QPlainTextEdit* memo = make_memo(memoName, title, sheet);
+        box->addWidget(memo);
+        pageControl1_->addTab(sheet, title);
+        return memo;
+    };
+    memo2_ = addTab("TabSheet1", "Memo2", QStringLiteral("input"));
+    memo3_ = addTab("TabSheet2", "Memo3", QStringLiteral("output"));
+    pageControl1_->setCurrentIndex(1);
+    ioRow->addWidget(pageControl1_, 1);
+    splitter_->addWidget(panel4_);
+
+    panel2_ = make_panel("Panel2", splitter_);
+    panel2_->setFrameShape(QFrame::Box);
+    auto* messageBox = new QVBoxLayout(panel2_);
+    messageBox->setContentsMargins(1, 1, 1, 1);
+    memo1_ = make_memo("Memo1", QStringLiteral("Сообщения"), panel2_);
+    messageBox->addWidget(memo1_);
+    splitter_->addWidget(panel2_);
+
+    splitter_->setStretchFactor(0, 1);
+    splitter_->setStretchFactor(1, 0);
+    splitter_->setStretchFactor(2, 0);
+    splitter_->handle(1)->setObjectName(QStringLiteral("Splitter1"));
+    splitter_->handle(2)->setObjectName(QStringLiteral("Splitter2"));
+    splitter_->setSizes({400, inputOutputHeight, messageLineHeight});
+    panel4_->hide();
 
     setCentralWidget(central);
 }
 
-TForm1::~TForm1() = default;
+QAction* TForm1::makeButton(const CommandEntry& entry) {
+    const QString text = QString::fromUtf8(entry.text);
+    const bool inToolbar = qstrcmp(entry.parent, "Panel1") == 0;
+    auto* action = new QAction(this);
+    auto* button = new QToolButton(inToolbar ? panel1_ : panel5_);
+    button->setObjectName(QString::fromLatin1(entry.name));
+    button->setAutoRaise(inToolbar);
+    if (*entry.icon)
+        action->setIcon(QIcon(QString::fromLatin1(entry.icon)));
+    if (*entry.label)
+        action->setText(QString::fromUtf8(entry.label));
+    else if (entry.hint)
+        action->setText(text);
+    // An explicit tooltip keeps the hint as written (the derived one drops trailing blanks);
+    // the input/output panel's buttons have none.
+    if (entry.hint)
+        action->setToolTip(text);
+    button->setDefaultAction(action);
+    button->setAccessibleName(text);
+    button->setIconSize(QSize(24, 24));
+    if (inToolbar) {
+        button->setFixedSize(30, 30);
+        auto* tools = static_cast<QHBoxLayout*>(panel1_->layout());
+        // Before the stretch and the version label.
+        tools->insertWidget(tools->count() - 2, button);
+    } else {
+        button->setFixedSize(45, 35);
+        auto* grid = static_cast<QGridLayout*>(panel5_->layout());
+        const int index = grid->count();
+        grid->addWidget(button, index / 2, index % 2);
+    }
+    button->setVisible(entry.visible);
+    return action;
+}
 
-void TForm1::attach(Workbench& bench) {
+void TForm1::buildCommands() {
+    menuBar()->setObjectName(QStringLiteral("MainMenu1"));
+    popupMenu1_ = new QMenu(this);
+    popupMenu1_->setObjectName(QStringLiteral("PopupMenu1"));
+    editor_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(editor_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        popupMenu1_->popup(editor_->viewport()->mapToGlobal(pos));
+    });
+
+    for (const CommandEntry& entry : command_table()) {
+        const QString name = QString::fromLatin1(entry.name);
+        const QString text = QString::fromUtf8(entry.text);
+        const QString parentName = QString::fromLatin1(entry.parent);
+        QMenu* parentMenu =
+            parentName == QLatin1String("PopupMenu1") ? popupMenu1_ : menus_.value(parentName);
+        QAction* action = nullptr;
+        switch (entry.kind) {
+        case CommandKind::Button:
+            action = makeButton(entry);
+            break;
+        case CommandKind::Menu: {
+            QMenu* menu = parentName == QLatin1String("MainMenu1") ? menuBar()->addMenu(text)
+                                                                   : parentMenu->addMenu(text);
+            menu->setObjectName(name);
+            menu->setAccessibleName(text);
+            menu->menuAction()->setVisible(entry.visible);
+            menus_.insert(name, menu);
+            continue;
+        }
+        case CommandKind::Separator:
+            parentMenu->addSeparator()->setObjectName(name);
+            continue;
+        case CommandKind::Item:
+            action = parentMenu->addAction(text);
+            break;
+        }
+        action->setObjectName(name);
+        // The handler's name stays readable on the control, for tests and diagnostics.
+        action->setProperty("handler", QString::fromLatin1(entry.handler));
+        action->setVisible(entry.visible);
+        if (entry.check != CheckMark::None) {
+            action->setCheckable(true);
+            action->setChecked(entry.check == CheckMark::Checked);
+        }
+        if (entry.shortcut != 0)
+            action->setShortcut(QKeySequence(QKeyCombination::fromCombined(entry.shortcut)));
+        // Nothing runs until attach() gives the control its handler.
+        action->setEnabled(false);
+        commands_.insert(name, action);
+    }
+}
+
+void TForm1::attach(Workbench& bench, const HandlerMap& handlers) {
     bench_ = &bench;
+    HandlerMap all = handlers;
+
+    // The window's own commands.
+    all.remove(QStringLiteral("SpeedButton8Click"));
+    if (TForm3* form3 = windows_.form3)
+        all.insert(QStringLiteral("SpeedButton8Click"), [form3] { form3->exec(); });
+    all.insert(QStringLiteral("MenuItem43Click"), [this] {
+        showPanelAtHeight(panel2_, command(QStringLiteral("MenuItem43"))->isChecked(),
+                          messageLineHeight);
+    });
+    const auto reload = handlers.value(QStringLiteral("SpeedButton12Click"));
+    all.insert(QStringLiteral("MenuItem44Click"), [this, reload] {
+        showPanelAtHeight(panel4_, command(QStringLiteral("MenuItem44"))->isChecked(),
+                          inputOutputHeight);
+        if (reload)
+            reload();
+    });
+    all.remove(QStringLiteral("SpeedButton9Click"));
+    if (const auto compile = handlers.value(QStringLiteral("SpeedButton2Click")))
+        all.insert(QStringLiteral("SpeedButton9Click"), compile);
+    all.remove(QStringLiteral("SpeedButton10Click"));
+    if (const auto run = handlers.value(QStringLiteral("SpeedButton1Click"))) {
+        all.insert(QStringLiteral("SpeedButton10Click"), [run, reload] {
+            run();
+            if (reload)
+                reload();
+        });
+    }
+
+    for (const CommandEntry& entry : command_table()) {
+        QAction* action = command(QString::fromLatin1(entry.name));
+        if (!action)
+            continue;
+        const auto handler = all.value(QString::fromLatin1(entry.handler));
+        action->setEnabled(bool(handler));
+        if (handler)
+            connect(action, &QAction::triggered, this, [this, handler] { bench_->run(handler); });
+    }
+}
+
+void TForm1::showPanelAtHeight(QWidget* panel, bool visible, int height) {
+    const bool appearing = visible && panel->isHidden();
+    panel->setVisible(visible);
+    if (!appearing)
+        return;
+    // A panel that appears takes its height from the editor above it.
+    QList<int> sizes = splitter_->sizes();
+    const int index = int(splitter_->indexOf(panel));
+    const int pool = sizes[0] + sizes[index];
+    sizes[index] = std::min(height, pool);
+    sizes[0] = pool - sizes[index];
+    splitter_->setSizes(sizes);
+}
+
+void TForm1::setInputOutputVisible(bool visible) {
+    command(QStringLiteral("MenuItem44"))->setChecked(visible);
+    showPanelAtHeight(panel4_, visible, inputOutputHeight);
+}
+
+bool TForm1::inputOutputVisible() const {
+    return !panel4_->isHidden();
 }
 
 QString TForm1::caption() const {
@@ -68,8 +324,4 @@ QString TForm1::message() const {
 
 void TForm1::setMessage(const QString& text) {
     memo1_->setPlainText(text);
-}
-
-void TForm1::closeEvent(QCloseEvent* event) {
-    QMainWindow::closeEvent(event);
 }

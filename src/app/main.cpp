@@ -1,5 +1,7 @@
 #include "about/TForm5.h"
 #include "about/TForm6.h"
+#include "app/EditCommands.h"
+#include "app/Handlers.h"
 #include "app/QtDialogs.h"
 #include "app/Shared.h"
 #include "app/SourceEditor.h"
@@ -44,7 +46,6 @@ int main(int argc, char** argv) {
     if (!started.caption.isEmpty())
         form1.setCaption(started.caption);
     form1.versionLabel().setText(state.st_version);
-    form1.attach(bench);
 
     TForm2 form2(&form1);
     TForm3 form3(&form1);
@@ -54,6 +55,13 @@ int main(int argc, char** argv) {
     TForm7 form7(&form1);
     TForm8 form8(&form1);
     TForm9 form9(&form1);
+    form1.setSecondaryWindows({&form2, &form3, &form4, &form5, &form6, &form7, &form8, &form9});
+
+    // Every command class adds its handlers; the main window connects its controls to them.
+    HandlerMap handlers;
+    EditCommands editCommands(bench);
+    editCommands.addHandlers(handlers);
+    form1.attach(bench, handlers);
 
     form1.showMaximized();
     QTimer::singleShot(0, &form1, [&] {

@@ -1,0 +1,66 @@
+#include "app/EditCommands.h"
+
+#include "app/SourceEditor.h"
+#include "app/Workbench.h"
+#include "app/edit_rules.h"
+
+void EditCommands::addHandlers(HandlerMap& handlers) {
+    handlers.insert(QStringLiteral("MenuItem1Click"), [this] { cut(); });
+    handlers.insert(QStringLiteral("MenuItem2Click"), [this] { copy(); });
+    handlers.insert(QStringLiteral("MenuItem3Click"), [this] { paste(); });
+    handlers.insert(QStringLiteral("MenuItem61Click"), [this] { deleteSelection(); });
+    handlers.insert(QStringLiteral("MenuItem62Click"), [this] { selectAll(); });
+    handlers.insert(QStringLiteral("MenuItem51Click"), [this] { undo(); });
+    handlers.insert(QStringLiteral("MenuItem52Click"), [this] { redo(); });
+    handlers.insert(QStringLiteral("Button2Click"), [this] { fontLarger(); });
+    handlers.insert(QStringLiteral("Button3Click"), [this] { fontSmaller(); });
+    handlers.insert(QStringLiteral("MenuItem29Click"), [this] { stop(); });
+}
+
+void EditCommands::cut() {
+    bench_.editor.cutSelection();
+}
+
+void EditCommands::copy() {
+    bench_.editor.copySelection();
+}
+
+void EditCommands::paste() {
+    bench_.editor.pasteClipboard();
+}
+
+void EditCommands::deleteSelection() {
+    bench_.editor.deleteSelection();
+}
+
+void EditCommands::selectAll() {
+    bench_.editor.selectEverything();
+}
+
+void EditCommands::undo() {
+    bench_.editor.undoEdit();
+}
+
+void EditCommands::redo() {
+    bench_.editor.redoEdit();
+}
+
+void EditCommands::fontLarger() {
+    bench_.editor.setFontPoints(bench_.editor.fontPoints() + 1);
+}
+
+void EditCommands::fontSmaller() {
+    bench_.editor.setFontPoints(bench_.editor.fontPoints() - 1);
+}
+
+void EditCommands::stop() {
+    SourceEditor& editor = bench_.editor;
+    // The caret's line is taken before anything moves it.
+    const int caret = editor.caretLine();
+    // One undo step takes the whole insertion back.
+    editor.beginUndoAction();
+    editor.addLine(QByteArray());
+    for (const LineInsertion& ins : stop_insertions(editor.lines(), caret))
+        editor.insertLine(ins.index, ins.text);
+    editor.endUndoAction();
+}

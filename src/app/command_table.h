@@ -1,0 +1,45 @@
+#pragma once
+
+#include <vector>
+
+// Every toolbar button, main-menu item and popup-menu item of the main window, as data. The
+// main window builds its controls from this table, in this order, and connects each to the
+// handler of its name.
+
+enum class CommandKind {
+    Button,    // a button in the toolbar (Panel1) or the input/output panel (Panel5)
+    Menu,      // a menu of the menu bar or a submenu
+    Item,      // a menu item
+    Separator, // a separator line in a menu
+};
+
+enum class CheckMark { None, Unchecked, Checked };
+
+struct CommandEntry {
+    CommandKind kind;
+    // The control's object name, unique among the window's controls: the control's own name
+    // where it has one (toolbar buttons; a menu item that runs MenuItemNNClick is MenuItemNN,
+    // the first such item where several share the handler), else a fixed name made of its menu
+    // and what it does ("PopupMenu1_Cut", "MainMenu1_File_Open", "MainMenu1_Insert_Separator2").
+    const char* name;
+    // Where it lives: "Panel1", "Panel5", "MainMenu1" (the menu bar), the name of a menu, or
+    // "PopupMenu1" (the editor's popup menu).
+    const char* parent;
+    // UTF-8: the caption of a menu or item, the hint of a button (for Panel5's buttons, which
+    // have no hints, the accessible name).
+    const char* text;
+    // The handler the control runs; empty for menus and separators.
+    const char* handler = "";
+    bool visible = true;
+    // Buttons: whether `text` is shown as a tooltip.
+    bool hint = true;
+    CheckMark check = CheckMark::None;
+    // A key combination (QKeyCombination::toCombined()), 0 for none.
+    int shortcut = 0;
+    // Buttons: the icon's resource path, or empty for a text button.
+    const char* icon = "";
+    // Text buttons: the text on the button.
+    const char* label = "";
+};
+
+const std::vector<CommandEntry>& command_table();
