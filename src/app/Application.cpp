@@ -1,0 +1,40 @@
+#include "app/Application.h"
+
+#include <QLabel>
+#include <QTimer>
+
+namespace {
+
+StartupResult start_main_window(Shared& state, TForm1& form1, const QString& programPath,
+                                const QStringList& arguments, const QString& workingDir) {
+    StartupResult started =
+        start_up(state, form1.editor(), programPath, arguments.mid(0, 1), workingDir);
+    if (!started.caption.isEmpty())
+        form1.setCaption(started.caption);
+    form1.versionLabel().setText(state.st_version);
+    return started;
+}
+
+} // namespace
+
+Application::Application(const QString& programPath, const QStringList& arguments,
+                         const QString& workingDir, Dialogs* dialogs, Launcher* launcher)
+    : dialogs_(dialogs ? *dialogs : qtDialogs_),
+      launcher_(launcher ? *launcher : processLauncher_), bench_{state_, form1_.editor(), form1_,
+                                                                 launcher_, dialogs_},
+      started_(start_main_window(state_, form1_, programPath, arguments, workingDir)) {
+    form1_.setSecondaryWindows(
+        {&form2_, &form3_, &form4_, &form5_, &form6_, &form7_, &form8_, &form9_});
+    editCommands_.addHandlers(handlers_);
+    fileCommands_.addHandlers(handlers_);
+    compileCommands_.addHandlers(handlers_);
+    form1_.attach(bench_, handlers_);
+}
+
+void Application::show() {
+    form1_.showMaximized();
+    QTimer::singleShot(0, &form1_, [this] {
+        for (const QString& e : started_.errors)
+            dialogs_.error(e);
+    });
+}

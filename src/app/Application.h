@@ -1,0 +1,65 @@
+#pragma once
+
+#include "about/TForm5.h"
+#include "about/TForm6.h"
+#include "app/EditCommands.h"
+#include "app/FileCommands.h"
+#include "app/Handlers.h"
+#include "app/QtDialogs.h"
+#include "app/Shared.h"
+#include "app/Startup.h"
+#include "app/TForm1.h"
+#include "app/Workbench.h"
+#include "build/CompileCommands.h"
+#include "build/ProcessLauncher.h"
+#include "deploy/TForm2.h"
+#include "deploy/rtwizard_unit.h"
+#include "deploy/unitFX.h"
+#include "editing/TForm4.h"
+#include "settings/TForm3.h"
+#include "templates/Unit7.h"
+
+#include <QStringList>
+
+// The whole program: the shared state, the nine windows in their order, the Workbench and the
+// command classes, with start-up run as the main window is made. Tests make one with their own
+// dialogs and launcher.
+class Application {
+public:
+    // `programPath` is the real path of the running executable; `arguments` the command-line
+    // arguments after the program's name (only the first is used).
+    Application(const QString& programPath, const QStringList& arguments, const QString& workingDir,
+                Dialogs* dialogs = nullptr, Launcher* launcher = nullptr);
+
+    // Shows the main window maximised, then reports what start-up could not do.
+    void show();
+
+    Shared& state() { return state_; }
+    TForm1& mainWindow() { return form1_; }
+    Workbench& bench() { return bench_; }
+    const StartupResult& started() const { return started_; }
+
+private:
+    Shared state_;
+    TForm1 form1_;
+    QtDialogs qtDialogs_{&form1_};
+    ProcessLauncher processLauncher_{&form1_};
+    Dialogs& dialogs_;
+    Launcher& launcher_;
+    Workbench bench_;
+    StartupResult started_;
+
+    TForm2 form2_{&form1_};
+    TForm3 form3_{&form1_};
+    TForm4 form4_{&form1_};
+    TForm5 form5_{&form1_};
+    TForm6 form6_{&form1_};
+    TForm7 form7_{&form1_};
+    TForm8 form8_{&form1_};
+    TForm9 form9_{&form1_};
+
+    HandlerMap handlers_;
+    EditCommands editCommands_{bench_};
+    FileCommands fileCommands_{bench_, [this] { form1_.close(); }};
+    CompileCommands compileCommands_{bench_};
+};
