@@ -3,6 +3,7 @@
 #include "app/SourceEditor.h"
 #include "support/fakes.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -513,4 +514,61 @@ TEST(JavaLexerInEditor, BraceBlocksFold) {
     EXPECT_EQ(level(3), base + 1);
     EXPECT_EQ(level(4), base);
     EXPECT_EQ(e.SendScintilla(QsciScintillaBase::SCI_GETLASTCHILD, 0, -1), 3);
+}
+
+TEST(JavaLexerInEditor, ClickOnTheFoldMarkHidesTheBlock) {
+    ShownEditor s;
+    SourceEditor& e = *s.editor;
+    e.setWholeText("class A {\n  int x;\n}\nint y;\n");
+    e.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0, -1);
+    const int lineHeight = int(e.SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0));
+    const QPoint foldMark(SourceEditor::kGutterWidth - SourceEditor::kFoldMarginWidth / 2,
+                          lineHeight / 2);
+    QTest::mouseClick(e.viewport(), Qt::LeftButton, Qt::NoModifier, foldMark);
+    EXPECT_FALSE(e.SendScintilla(QsciScintillaBase::SCI_GETFOLDEXPANDED, 0));
+    EXPECT_FALSE(e.SendScintilla(QsciScintillaBase::SCI_GETLINEVISIBLE, 1));
+    EXPECT_TRUE(e.SendScintilla(QsciScintillaBase::SCI_GETLINEVISIBLE, 3));
+    QTest::mouseClick(e.viewport(), Qt::LeftButton, Qt::NoModifier, foldMark);
+    EXPECT_TRUE(e.SendScintilla(QsciScintillaBase::SCI_GETLINEVISIBLE, 1));
+    // Folding hides lines; it changes none.
+    EXPECT_EQ(e.lineCount(), 4);
+}
+
+TEST(SourceEditorLook, AccessibleAsANamedEditableText) {
+    SourceEditor e;
+    e.setAccessibleName(QStringLiteral("Редактор"));
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&e);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("Редактор"));
+    EXPECT_EQ(iface->role(), QAccessible::EditableText);
+}
+
+TEST(JavaLexerInEditor, StylesOnlyWhatIsShown) {
+    QTemporaryDir dir;
+    QByteArray text;
+    for (int i = 0; i < 100000; ++i)
+        text += "    int v" + QByteArray::number(i) + " = " + QByteArray::number(i) + "; // n\n";
+    write_file(dir.filePath("Big.java"), text);
+    ShownEditor s;
+    SourceEditor& e = *s.editor;
+    e.loadFile(dir.filePath("Big.java"));
+    EXPECT_EQ(e.lineCount(), 100000);
+    QApplication::processEvents();
+    const long length = e.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    const long styled = e.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED);
+    EXPECT_GT(styled, 0);
+    EXPECT_LT(styled, length / 100);
+
+    // Far down, the styles are those of lexing the text from its start.
+    const long far = e.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 90000);
+    e.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, far);
+    QApplication::processEvents();
+    EXPECT_EQ(e.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, (unsigned long)(far + 4)),
+              JavaLexer::Keyword);
+    const QByteArray expected = JavaLexer::styleBytes(text.left(far + 40));
+    for (long i = far; i < far + 40; ++i)
+        ASSERT_EQ(e.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, (unsigned long)i),
+                  long(expected[qsizetype(i)]))
+            << i;
+    EXPECT_EQ(e.wholeText(), text);
 }
