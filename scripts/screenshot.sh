@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Starts the editor under a virtual X server with a sample source and saves a screenshot of the
-# screen: scripts/screenshot.sh [OUT.png] [FILE.java]
+# Starts the editor under a virtual X server with a sample source and saves a screenshot of its
+# main window: scripts/screenshot.sh [OUT.png] [FILE.java]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$(realpath -m "${1:-$root/docs/main-window.png}")
@@ -16,7 +16,8 @@ xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
         sleep 0.1
     done
     sleep 1
-    import -window root "$out"
+    id=$(xwininfo -name "$file" | awk "/Window id:/ {print \$4}")
+    import -window "$id" "$out"
     kill "$pid"
 '
 echo "$out"

@@ -5,8 +5,6 @@
 #include "app/command_table.h"
 #include "settings/TForm3.h"
 
-#include <Qsci/qscicommand.h>
-#include <Qsci/qscicommandset.h>
 
 #include <QAction>
 #include <QGridLayout>
@@ -97,13 +95,6 @@ void TForm1::buildLayout() {
     editor_->setObjectName(QStringLiteral("SynEdit1"));
     editor_->setAccessibleName(QStringLiteral("Редактор"));
     editorBox->addWidget(editor_);
-    // Ctrl + keypad "+" and "-" are the shortcuts of the font menu items: the editor's own
-    // zoom bindings would take the keys first while it has the focus.
-    for (const QsciCommand::Command zoom : {QsciCommand::ZoomIn, QsciCommand::ZoomOut}) {
-        QsciCommand* command = editor_->standardCommands()->find(zoom);
-        command->setKey(0);
-        command->setAlternateKey(0);
-    }
     splitter_->addWidget(panel3_);
 
     panel4_ = make_panel("Panel4", splitter_);
