@@ -39,6 +39,15 @@ QProcessEnvironment child_environment() {
     return env;
 }
 
+// The program and its words as they are, in the current folder, with nothing on its input.
+void prepare(QProcess& process, const QString& program, const QStringList& arguments) {
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setWorkingDirectory(QDir::currentPath());
+    process.setProcessEnvironment(child_environment());
+    process.setStandardInputFile(QProcess::nullDevice());
+}
+
 [[noreturn]] void cannot_start(const QString& program, int errnum) {
     throw PlatformError(msg::cannotStart(program, msg::reason(errnum)));
 }
@@ -155,11 +164,7 @@ QByteArray ProcessLauncher::run(const QString& program, const QStringList& argum
     if (wait)
         return runAndWait(program, arguments, readOutput);
     QProcess process;
-    process.setProgram(program);
-    process.setArguments(arguments);
-    process.setWorkingDirectory(QDir::currentPath());
-    process.setProcessEnvironment(child_environment());
-    process.setStandardInputFile(QProcess::nullDevice());
+    prepare(process, program, arguments);
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
     if (!process.startDetached())
@@ -170,11 +175,7 @@ QByteArray ProcessLauncher::run(const QString& program, const QStringList& argum
 QByteArray ProcessLauncher::runAndWait(const QString& program, const QStringList& arguments,
                                        bool readOutput) {
     QProcess process;
-    process.setProgram(program);
-    process.setArguments(arguments);
-    process.setWorkingDirectory(QDir::currentPath());
-    process.setProcessEnvironment(child_environment());
-    process.setStandardInputFile(QProcess::nullDevice());
+    prepare(process, program, arguments);
     if (readOutput) {
         process.setProcessChannelMode(QProcess::MergedChannels);
     } else {

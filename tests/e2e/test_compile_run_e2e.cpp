@@ -49,6 +49,27 @@ const QByteArray hello_source(const QByteArray& packageLine) {
                          "}\n";
 }
 
+// The real launcher around a test bench, with the fake terminal configured and the real JDK.
+struct RealBench {
+    TestBench t;
+    QWidget window;
+    ProcessLauncher launcher{&window};
+    Workbench bench{t.state, t.editor, t.surface, launcher, t.dialogs};
+    CompileCommands commands{bench};
+    QString out = t.path("terminal.out");
+
+    RealBench(const QString& jdk, const QString& folderName, const QByteArray& source) {
+        QDir().mkpath(t.path(folderName));
+        qputenv("FAKE_TERMINAL_OUT", out.toUtf8());
+        t.state.dirjdk = jdk;
+        t.state.terminal = QStringLiteral(VARMO_FIXTURES "/fake-terminal");
+        t.state.fullfilename = t.path(folderName) + "/Hello.java";
+        t.editor.setWholeText(source);
+    }
+    ~RealBench() { qunsetenv("FAKE_TERMINAL_OUT"); }
+    QString errors() const { return t.dialogs.errors.join('\n'); }
+};
+
 struct CompileRun : ::testing::TestWithParam<const char*> {};
 
 } // namespace
@@ -58,40 +79,22 @@ TEST_P(CompileRun, CompilesAndRunsInAFolderWithBlanksWithAndWithoutPackage) {
     if (jdk.isEmpty())
         GTEST_SKIP() << "no JDK";
     const QByteArray packageLine = GetParam();
+    RealBench r(jdk, "Мой проект 'пробный' $x;y", hello_source(packageLine));
+    const QString folder = r.t.path("Мой проект 'пробный' $x;y");
 
-    TestBench t;
-    QWidget window;
-    ProcessLauncher launcher(&window);
-    Workbench bench{t.state, t.editor, t.surface, launcher, t.dialogs};
-    CompileCommands commands(bench);
-
-    const QString folder = t.path("Мой проект 'пробный' $x;y");
-    QDir().mkpath(folder);
-    const QString log = t.path("terminal.log");
-    const QString out = t.path("terminal.out");
-    qputenv("FAKE_TERMINAL_LOG", log.toUtf8());
-    qputenv("FAKE_TERMINAL_OUT", out.toUtf8());
-
-    t.state.dirjdk = jdk;
-    t.state.terminal = QStringLiteral(VARMO_FIXTURES "/fake-terminal");
-    t.state.fullfilename = folder + "/Hello.java";
-    t.editor.setWholeText(hello_source(packageLine));
-
-    bench.run([&] { commands.SpeedButton2Click(); });
-    EXPECT_TRUE(t.dialogs.errors.isEmpty()) << t.dialogs.errors.join('\n').toStdString();
+    r.bench.run([&] { r.commands.SpeedButton2Click(); });
+    EXPECT_TRUE(r.errors().isEmpty()) << r.errors().toStdString();
     const QString classFile =
         packageLine.isEmpty() ? folder + "/Hello.class" : folder + "/app/demo/Hello.class";
-    EXPECT_TRUE(QFileInfo::exists(classFile)) << read_file(out).toStdString();
+    EXPECT_TRUE(QFileInfo::exists(classFile)) << read_file(r.out).toStdString();
 
-    bench.run([&] { commands.SpeedButton1Click(); });
-    EXPECT_TRUE(t.dialogs.errors.isEmpty()) << t.dialogs.errors.join('\n').toStdString();
-    const QByteArray printed = wait_for_output(out, "Enter принят");
+    r.bench.run([&] { r.commands.SpeedButton1Click(); });
+    EXPECT_TRUE(r.errors().isEmpty()) << r.errors().toStdString();
+    const QByteArray printed = wait_for_output(r.out, "Enter принят");
     EXPECT_TRUE(printed.contains("Привет из Hello\nEnter принят")) << printed.toStdString();
 
     const QString qualified = packageLine.isEmpty() ? "Hello" : "app.demo.Hello";
-    EXPECT_EQ(t.surface.message(), jdk + "/bin/java -cp " + folder + " " + qualified);
-    qunsetenv("FAKE_TERMINAL_LOG");
-    qunsetenv("FAKE_TERMINAL_OUT");
+    EXPECT_EQ(r.t.surface.message(), jdk + "/bin/java -cp " + folder + " " + qualified);
 }
 
 INSTANTIATE_TEST_SUITE_P(Packages, CompileRun, ::testing::Values("package app.demo;\n\n", ""),
@@ -111,27 +114,19 @@ TEST(CompileRunLocale, CyrillicPathUnderTheCLocale) {
     qputenv("LC_ALL", "C");
     std::setlocale(LC_ALL, "C");
 
-    TestBench t;
-    QWidget window;
-    ProcessLauncher launcher(&window);
-    Workbench bench{t.state, t.editor, t.surface, launcher, t.dialogs};
-    CompileCommands commands(bench);
-    const QString folder = t.path("папка");
-    QDir().mkpath(folder);
-    const QString out = t.path("terminal.out");
-    qputenv("FAKE_TERMINAL_OUT", out.toUtf8());
-    t.state.dirjdk = jdk;
-    t.state.terminal = QStringLiteral(VARMO_FIXTURES "/fake-terminal");
-    t.state.fullfilename = folder + "/Hello.java";
-    t.editor.setWholeText(hello_source(""));
-    bench.run([&] { commands.SpeedButton6Click(); });
-    const QByteArray printed = wait_for_output(out, "Enter принят");
+    QByteArray printed;
+    QString errors;
+    {
+        RealBench r(jdk, "папка", hello_source(""));
+        r.bench.run([&] { r.commands.SpeedButton6Click(); });
+        printed = wait_for_output(r.out, "Enter принят");
+        errors = r.errors();
+    }
 
     std::setlocale(LC_ALL, savedLocale.c_str());
     qputenv("LANG", savedLang);
     savedAll.isEmpty() ? qunsetenv("LC_ALL") : qputenv("LC_ALL", savedAll);
-    qunsetenv("FAKE_TERMINAL_OUT");
 
-    EXPECT_TRUE(t.dialogs.errors.isEmpty()) << t.dialogs.errors.join('\n').toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << errors.toStdString();
     EXPECT_TRUE(printed.contains("Enter принят")) << printed.toStdString();
 }
