@@ -7,15 +7,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VARMO_BUILD_DIR:-$root/build}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-python3 - "$work/Big.java" <<'PY'
-import sys
-with open(sys.argv[1], "w") as f:
-    f.write("package bench;\n\npublic class Big {\n")
-    n = 0
-    while n < 99990:
-        f.write(f"    /* block {n} */ static int f{n}(int x) {{ return x * {n} + \"s{n}\".length(); }} // line\n")
-        n += 1
-    f.write("}\n")
-PY
+awk 'BEGIN {
+    print "package bench;\n\npublic class Big {"
+    for (n = 0; n < 99990; n++)
+        printf "    /* block %d */ static int f%d(int x) { return x * %d + \"s%d\".length(); } // line\n", n, n, n, n
+    print "}"
+}' >"$work/Big.java"
 export build work
 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$root/bench/measure.sh"

@@ -9,7 +9,7 @@ packages=(
     fonts-liberation2
     libgtest-dev libgmock-dev
     openjdk-17-jdk openjfx
-    xvfb xauth dbus-x11 xterm imagemagick
+    xvfb xauth dbus-x11 x11-utils xterm imagemagick
 )
 
 missing=()
