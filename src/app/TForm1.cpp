@@ -5,7 +5,6 @@
 #include "app/command_table.h"
 #include "settings/TForm3.h"
 
-
 #include <QAction>
 #include <QGridLayout>
 #include <QHBoxLayout>

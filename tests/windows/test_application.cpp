@@ -42,8 +42,8 @@ TEST_F(ProgramFixture, StartsWithTheFileItsSettingsAndAllNineWindows) {
               QStringList({"Form2 Jar+", "Form3 Параметры", "Form4 Список ключевых слов",
                            "Form5 О проекте Varmo", "Form6 Автор", "Form7 Шаблоны проектов",
                            "Form8 Мастер создания runtime.", "Form9 INITFX"}));
-    for (const char* name : {"SpeedButton4", "SpeedButton7", "BitBtn5", "SpeedButton8",
-                             "MenuItem9", "MenuItem29", "SpeedButton9", "SpeedButton10"})
+    for (const char* name : {"SpeedButton4", "SpeedButton7", "BitBtn5", "SpeedButton8", "MenuItem9",
+                             "MenuItem29", "SpeedButton9", "SpeedButton10"})
         EXPECT_TRUE(form.command(name) && form.command(name)->isEnabled()) << name;
 }
 
