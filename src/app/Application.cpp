@@ -1,7 +1,10 @@
 #include "app/Application.h"
 
+#include <QCoreApplication>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QTimer>
+#include <QTranslator>
 
 namespace {
 
@@ -16,6 +19,13 @@ StartupResult start_main_window(Shared& state, TForm1& form1, const QString& pro
 }
 
 } // namespace
+
+void install_russian_translations() {
+    static QTranslator qtbase;
+    if (qtbase.isEmpty() && qtbase.load(QStringLiteral("qtbase_ru"),
+                                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtbase);
+}
 
 Application::Application(const QString& programPath, const QStringList& arguments,
                          const QString& workingDir, Dialogs* dialogs, Launcher* launcher)

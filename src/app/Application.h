@@ -21,6 +21,9 @@
 
 #include <QStringList>
 
+// Qt's own texts (standard dialogs, message-box buttons) in Russian whatever the locale.
+void install_russian_translations();
+
 // The whole program: the shared state, the nine windows in their order, the Workbench and the
 // command classes, with start-up run as the main window is made. Tests make one with their own
 // dialogs and launcher.

@@ -7,8 +7,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -103,4 +106,16 @@ TEST_F(ProgramFixture, CloseEndsTheProgram) {
     app.mainWindow().command("MenuItem9")->trigger();
     QApplication::processEvents();
     EXPECT_FALSE(app.mainWindow().isVisible());
+}
+
+TEST(Translations, StandardButtonsSpeakRussian) {
+    install_russian_translations();
+    QMessageBox box(QMessageBox::Question, "Varmo", "?", QMessageBox::Ok | QMessageBox::Cancel);
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), "Отмена");
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    QStringList labels;
+    for (QPushButton* b : dialog.findChildren<QPushButton*>())
+        labels << b->text();
+    EXPECT_TRUE(labels.contains("Отмена")) << labels.join(", ").toStdString();
 }
