@@ -2,8 +2,6 @@
 
 #include <QString>
 
-class QWidget;
-
 // What a command may see of the main window: its caption and the message line.
 class Surface {
 public:

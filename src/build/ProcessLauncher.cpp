@@ -52,13 +52,19 @@ void prepare(QProcess& process, const QString& program, const QStringList& argum
     throw PlatformError(msg::cannotStart(program, msg::reason(errnum)));
 }
 
+// A program given by an absolute path that does not exist is a setting to check: a terminal
+// that opens and closes at once would tell nobody why.
+void check_absolute_path_exists(const QString& program) {
+    if (program.startsWith(QLatin1Char('/')) && !QFileInfo::exists(program))
+        throw PlatformError(msg::programNotFound(program));
+}
+
 // Throws unless `program` names an executable file: by absolute path (a missing one is reported
 // as a setting to check), by a path relative to the working directory, or by a name on PATH.
 void check_startable(const QString& program) {
     QFileInfo file(program);
     if (program.startsWith(QLatin1Char('/'))) {
-        if (!file.exists())
-            throw PlatformError(msg::programNotFound(program));
+        check_absolute_path_exists(program);
     } else if (program.contains(QLatin1Char('/'))) {
         if (!file.exists())
             cannot_start(program, ENOENT);
@@ -127,10 +133,7 @@ private:
 QByteArray ProcessLauncher::start(const Launch& launch) {
     const bool wait = launch.wait || launch.readOutput;
     if (launch.console == Console::Terminal) {
-        // A terminal that opens and closes at once tells nobody why: a program given by a path
-        // that does not exist is reported before any window opens.
-        if (launch.program.startsWith(QLatin1Char('/')) && !QFileInfo::exists(launch.program))
-            throw PlatformError(msg::programNotFound(launch.program));
+        check_absolute_path_exists(launch.program);
         const QString terminal = terminalFor(launch);
         return run(terminal, terminal_arguments(terminal, wait, launch.program, launch.arguments),
                    wait, launch.readOutput);
