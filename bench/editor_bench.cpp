@@ -1,6 +1,6 @@
 // Loads a large file into the real editor and prints how long the load, the first paint and
 // the jump to the last line (with that screen painted) take.
-#include "app/SourceEditor.h"
+#include "editor/SourceEditor.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

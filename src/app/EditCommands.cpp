@@ -1,8 +1,8 @@
 #include "app/EditCommands.h"
 
-#include "app/SourceEditor.h"
 #include "app/Workbench.h"
 #include "app/edit_rules.h"
+#include "editor/SourceEditor.h"
 
 void EditCommands::addHandlers(HandlerMap& handlers) {
     handlers.insert(QStringLiteral("MenuItem1Click"), [this] { cut(); });

@@ -2,9 +2,9 @@
 
 #include "app/Dialogs.h"
 #include "app/Shared.h"
-#include "app/SourceEditor.h"
 #include "app/Surface.h"
 #include "app/Workbench.h"
+#include "editor/SourceEditor.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "app/PlatformError.h"
 #include "app/Shared.h"
-#include "app/SourceEditor.h"
 #include "app/TextFiles.h"
+#include "editor/SourceEditor.h"
 #include "settings/settings.h"
 
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "app/TForm1.h"
 
-#include "app/SourceEditor.h"
 #include "app/Workbench.h"
 #include "app/command_table.h"
+#include "editor/SourceEditor.h"
 #include "settings/TForm3.h"
 
 #include <QAction>

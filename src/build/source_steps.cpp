@@ -3,9 +3,9 @@
 #include "app/Messages.h"
 #include "app/PlatformError.h"
 #include "app/Shared.h"
-#include "app/SourceEditor.h"
 #include "app/Workbench.h"
 #include "build/source_inspection.h"
+#include "editor/SourceEditor.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #include "templates/sampler_unit.h"
 
-#include "app/SourceEditor.h"
+#include "editor/SourceEditor.h"
 
 namespace sampler {
 void clear_preview(SourceEditor& preview) {

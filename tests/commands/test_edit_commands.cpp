@@ -1,5 +1,5 @@
 #include "app/EditCommands.h"
-#include "app/SourceEditor.h"
+#include "editor/SourceEditor.h"
 #include "support/fakes.h"
 
 #include <QApplication>

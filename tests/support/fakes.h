@@ -2,7 +2,7 @@
 
 #include "app/Dialogs.h"
 #include "app/Shared.h"
-#include "app/SourceEditor.h"
+#include "editor/SourceEditor.h"
 #include "app/Surface.h"
 #include "app/Workbench.h"
 #include "build/Launcher.h"

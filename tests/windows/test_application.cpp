@@ -1,7 +1,7 @@
 // The whole program as main() makes it, with scripted dialogs and a recording launcher.
 #include "app/Application.h"
 #include "app/SecondaryWindow.h"
-#include "app/SourceEditor.h"
+#include "editor/SourceEditor.h"
 #include "support/fakes.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "app/SourceEditor.h"
+#include "editor/SourceEditor.h"
 
 #include <QApplication>
 #include <QListWidget>

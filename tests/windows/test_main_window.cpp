@@ -1,7 +1,7 @@
 #include "app/EditCommands.h"
 #include "app/PlatformError.h"
-#include "app/SourceEditor.h"
 #include "app/TForm1.h"
+#include "editor/SourceEditor.h"
 #include "settings/TForm3.h"
 #include "window_bench.h"
 

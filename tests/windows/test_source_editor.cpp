@@ -1,6 +1,6 @@
-#include "app/JavaLexer.h"
 #include "app/PlatformError.h"
-#include "app/SourceEditor.h"
+#include "editor/JavaLexer.h"
+#include "editor/SourceEditor.h"
 #include "support/fakes.h"
 
 #include <QAccessible>

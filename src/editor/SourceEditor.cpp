@@ -1,8 +1,8 @@
-#include "app/SourceEditor.h"
+#include "editor/SourceEditor.h"
 
-#include "app/JavaLexer.h"
 #include "app/TextFiles.h"
 #include "app/text_lines.h"
+#include "editor/JavaLexer.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

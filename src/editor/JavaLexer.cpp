@@ -1,4 +1,4 @@
-#include "app/JavaLexer.h"
+#include "editor/JavaLexer.h"
 
 #include <QToolTip>
 #include <Qsci/qsciscintilla.h>
