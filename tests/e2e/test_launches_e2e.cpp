@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 #include <cerrno>
 #include <functional>
@@ -274,7 +275,22 @@ TEST(LaunchesE2E, AppletCompileOutputReachesTheMessageLineAndTheViewerGetsTheSou
     r.t.state.dirjdk8 = jdk8;
 
     r.t.editor.setWholeText(broken);
+    // While the compiler runs the window is blocked and the message line empty.
+    bool checked = false, busy = false, enabled = true;
+    QString during = "?";
+    QTimer::singleShot(0, [&] {
+        checked = true;
+        busy = r.launcher.busy();
+        enabled = r.window.isEnabled();
+        during = r.t.surface.message();
+    });
+    r.t.surface.setMessage("before");
     r.run(&LaunchCommands::SpeedButton14Click);
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(busy);
+    EXPECT_FALSE(enabled);
+    EXPECT_EQ(during, "");
+    EXPECT_TRUE(r.window.isEnabled());
     ASSERT_TRUE(r.errors().isEmpty()) << r.errors().toStdString();
     EXPECT_EQ(read_file(folder + "/Ball.java"), broken);
     EXPECT_EQ(r.t.surface.caption(), jdk8 + "/bin/javac -encoding utf8 Ball.java");
