@@ -38,6 +38,8 @@ Application::Application(const QString& programPath, const QStringList& argument
     editCommands_.addHandlers(handlers_);
     fileCommands_.addHandlers(handlers_);
     compileCommands_.addHandlers(handlers_);
+    launchCommands_.addHandlers(handlers_);
+    form3_.attach(bench_);
     form1_.attach(bench_, handlers_);
 }
 

@@ -11,6 +11,7 @@
 #include "app/TForm1.h"
 #include "app/Workbench.h"
 #include "build/CompileCommands.h"
+#include "build/LaunchCommands.h"
 #include "build/ProcessLauncher.h"
 #include "deploy/TForm2.h"
 #include "deploy/rtwizard_unit.h"
@@ -65,4 +66,5 @@ private:
     EditCommands editCommands_{bench_};
     FileCommands fileCommands_{bench_, [this] { form1_.close(); }};
     CompileCommands compileCommands_{bench_};
+    LaunchCommands launchCommands_{bench_};
 };
