@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -251,4 +253,29 @@ TEST(DeployCommandsReadOnly, FoldersThatCannotBeWrittenAreReported) {
     EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
     EXPECT_EQ(QDir(dir.path() + "/src").entryList(QDir::Files), QStringList{"Hello.java"});
     EXPECT_EQ(QDir(dir.path() + "/prog").entryList(QDir::Files), QStringList{"Запуск0"});
+}
+
+// In a program folder whose name holds a blank the written entry still passes
+// desktop-file-validate, and Exec is the program's path in double quotes.
+TEST(DesktopEntryCommand, FolderWithABlankGivesAValidEntry) {
+    const QString validator = QStandardPaths::findExecutable("desktop-file-validate");
+    ASSERT_FALSE(validator.isEmpty())
+        << "desktop-file-utils is installed by scripts/install-deps.sh";
+    TestBench t;
+    DeployCommands commands{t.bench, nullptr, nullptr};
+    const QString program = t.path("Мои программы");
+    QDir().mkpath(program);
+    t.state.pr_path = program + "/Varmo-mini";
+    t.state.pr_dir = program + "/";
+    t.bench.run([&] { commands.MenuItem74Click(); });
+    ASSERT_TRUE(t.dialogs.errors.isEmpty()) << t.dialogs.errors.join('\n').toStdString();
+    const QString entry = program + "/Varmo-mini.desktop";
+    const QByteArrayList written = read_file(entry).split('\n');
+    ASSERT_EQ(written.size(), 14); // 13 lines, each ended by LF
+    EXPECT_EQ(written[5], "Exec=\"" + program.toUtf8() + "/Varmo-mini\"");
+    EXPECT_EQ(written[9], "Path=" + program.toUtf8() + "/");
+    QProcess p;
+    p.start(validator, {entry});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
 }

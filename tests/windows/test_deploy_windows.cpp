@@ -241,6 +241,18 @@ TEST_F(DeployWindows, WizardWritesAndStartsTheRuntimeScript) {
     EXPECT_EQ(rtwizard::mp, " --module-path ");
 }
 
+// The wizard makes its script also when the editor is empty.
+TEST_F(DeployWindows, WizardWritesItsScriptAlsoWithAnEmptyEditor) {
+    app->mainWindow().editor().clearLines();
+    whileOpen(form8(), [&] {
+        in8<QCheckBox>("CheckBox10")->setChecked(true);
+        QTest::mouseClick(in8<QPushButton>("Button8"), Qt::LeftButton);
+    });
+    EXPECT_EQ(read_file(folder + "/create_runtime.sh").split('\n').value(4),
+              "/opt/jdk/bin/jlink --add-modules  --output runtime");
+    EXPECT_EQ(t.launcher.launches.size(), 1);
+}
+
 TEST_F(DeployWindows, WizardJdepsButtonRunsTheMainWindowsDiscovery) {
     whileOpen(form8(), [&] { QTest::mouseClick(in8<QPushButton>("Button4"), Qt::LeftButton); });
     EXPECT_TRUE(QFileInfo::exists(folder + "/0_jdeps.sh"));
