@@ -195,8 +195,14 @@ TEST_F(DeployWindows, OpeningUnchecksAllModulesOnlyOnOpening) {
         EXPECT_EQ(in8<QLabel>("Label9")->text(), "/opt/javafx");
         in8<QCheckBox>("CheckBox10")->setChecked(true);
         in8<QLineEdit>("Edit4")->setText("мой runtime");
-        // The folder dialog takes the focus and gives it back: the box stays checked.
+        // The folder dialog takes the focus and gives it back, and the window is activated
+        // again: the box stays checked.
         QTest::mouseClick(in8<QPushButton>("Button2"), Qt::LeftButton);
+        QEvent deactivate(QEvent::WindowDeactivate);
+        QApplication::sendEvent(&form8(), &deactivate);
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(&form8(), &activate);
+        QApplication::processEvents();
         stillChecked = in8<QCheckBox>("CheckBox10")->isChecked();
     });
     EXPECT_TRUE(stillChecked);
