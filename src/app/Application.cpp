@@ -40,6 +40,7 @@ Application::Application(const QString& programPath, const QStringList& argument
     compileCommands_.addHandlers(handlers_);
     launchCommands_.addHandlers(handlers_);
     form3_.attach(bench_);
+    deployCommands_.addHandlers(handlers_);
     form1_.attach(bench_, handlers_);
 }
 

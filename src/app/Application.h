@@ -13,6 +13,7 @@
 #include "build/CompileCommands.h"
 #include "build/LaunchCommands.h"
 #include "build/ProcessLauncher.h"
+#include "deploy/DeployCommands.h"
 #include "deploy/TForm2.h"
 #include "deploy/rtwizard_unit.h"
 #include "deploy/unitFX.h"
@@ -67,4 +68,5 @@ private:
     FileCommands fileCommands_{bench_, [this] { form1_.close(); }};
     CompileCommands compileCommands_{bench_};
     LaunchCommands launchCommands_{bench_};
+    DeployCommands deployCommands_{bench_, &form8_, &form9_};
 };

@@ -2,8 +2,39 @@
 
 #include "app/SecondaryWindow.h"
 
+#include <QList>
+#include <functional>
+
+class QCheckBox;
+class QPushButton;
+struct Workbench;
+
+// The INITFX window: which JavaFX modules the launcher settings name. The eight boxes keep
+// their state for the whole run.
 class TForm9 : public SecondaryWindow {
     Q_OBJECT
 public:
+    // Writes the JavaFX "init.ini" for the checked boxes (in box order); false when nothing was
+    // written because the editor is empty.
+    using Writer = std::function<bool(const QList<bool>& checked)>;
+
     explicit TForm9(QWidget* parent = nullptr);
+
+    // Gives "Создать скрипт" its command; until then the button does nothing.
+    void attach(Workbench& bench, Writer writer);
+
+    // CheckBox2 to CheckBox9.
+    QList<QCheckBox*> moduleBoxes() const { return boxes_; }
+    QList<bool> checkedModules() const;
+
+    // "Создать скрипт": writes the file and closes the window; the window stays open when the
+    // editor is empty or the file cannot be written (the error is reported).
+    void Button8Click();
+    // "Закрыть".
+    void Button7Click() { reject(); }
+
+private:
+    Workbench* bench_ = nullptr;
+    Writer writer_;
+    QList<QCheckBox*> boxes_;
 };

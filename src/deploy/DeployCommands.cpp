@@ -1,0 +1,132 @@
+#include "deploy/DeployCommands.h"
+
+#include "app/Messages.h"
+#include "app/PlatformError.h"
+#include "app/Shared.h"
+#include "app/Surface.h"
+#include "app/TextFiles.h"
+#include "app/Workbench.h"
+#include "build/script_launch.h"
+#include "build/source_inspection.h"
+#include "build/source_steps.h"
+#include "deploy/deploy_rules.h"
+#include "deploy/rtwizard_unit.h"
+#include "deploy/unitFX.h"
+#include "settings/settings.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <unistd.h>
+
+DeployCommands::DeployCommands(Workbench& bench, TForm8* form8, TForm9* form9)
+    : bench_(bench), form8_(form8), form9_(form9) {
+    if (form9_)
+        form9_->attach(bench_,
+                       [this](const QList<bool>& checked) { return writeFxInitIni(checked); });
+    if (form8_)
+        form8_->attach(bench_, [this] { MenuItem100Click(); });
+}
+
+void DeployCommands::MenuItem77Click() {
+    if (!steps::text_check(bench_))
+        return;
+    Shared& s = bench_.state;
+    steps::enter_source_folder(bench_);
+    const QString className = steps::derive_class_name(bench_);
+    steps::detect_package(bench_);
+    s.list = deploy::plain_init_lines(s.dirjdk, qualified_class_name(s.packagename, className));
+    textfiles::writeLines(QStringLiteral("init.ini"), s.list);
+    s.list.clear();
+}
+
+bool DeployCommands::writeFxInitIni(const QList<bool>& checked) {
+    if (!steps::text_check(bench_))
+        return false;
+    Shared& s = bench_.state;
+    steps::enter_source_folder(bench_);
+    const QString className = steps::derive_class_name(bench_);
+    const QString modules = deploy::fx_module_list(checked);
+    steps::detect_package(bench_);
+    s.list = deploy::fx_init_lines(s.dirjdk, s.dirfx, modules,
+                                   qualified_class_name(s.packagename, className));
+    textfiles::writeLines(QStringLiteral("init.ini"), s.list);
+    s.list.clear();
+    return true;
+}
+
+void DeployCommands::MenuItem109Click() {
+    if (form9_)
+        form9_->exec();
+}
+
+void DeployCommands::copyLauncher(const QString& shippedName, const QString& workingName) {
+    if (!steps::text_check(bench_))
+        return;
+    const Shared& s = bench_.state;
+    const QString folder = folder_of(s.fullfilename);
+    const QString target = folder.isEmpty() ? workingName : folder + QLatin1Char('/') + workingName;
+    // A missing launcher or a copy that cannot be written is reported with the file's name
+    // (the standard error report), and nothing is made executable.
+    textfiles::writeBytes(target, textfiles::readBytes(s.pr_dir + shippedName));
+    steps::enter_source_folder(bench_);
+    // rwxr-xr-x; a file system that keeps no modes refuses it, as chmod would.
+    QFile::setPermissions(workingName, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                           QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                           QFile::ExeOther);
+}
+
+void DeployCommands::MenuItem78Click() {
+    copyLauncher(QStringLiteral("Запуск0"), QStringLiteral("Запуск"));
+}
+
+void DeployCommands::MenuItem110Click() {
+    copyLauncher(QStringLiteral("ЗапускFX0"), QStringLiteral("ЗапускFX"));
+}
+
+void DeployCommands::MenuItem74Click() {
+    Shared& s = bench_.state;
+    s.list.clear();
+    bench_.surface.setMessage(QString());
+    const QString folder = folder_of(s.pr_path);
+    const QString name = QStringLiteral("Varmo-mini.desktop");
+    if (QFileInfo::exists(folder + QLatin1Char('/') + name))
+        return;
+    if (::chdir(QFile::encodeName(s.pr_dir).constData()) != 0)
+        throw PlatformError(msg::cannotEnterFolder(s.pr_dir, msg::reason(errno)));
+    s.list = deploy::desktop_entry_lines(folder);
+    textfiles::writeLines(name, s.list);
+    s.list.clear();
+}
+
+void DeployCommands::MenuItem100Click() {
+    if (!steps::text_check(bench_))
+        return;
+    Shared& s = bench_.state;
+    steps::enter_source_folder(bench_);
+    const QString className = steps::derive_class_name(bench_);
+    const QString classFile = steps::class_file_path(bench_, className);
+    const QString script = QStringLiteral("0_jdeps.sh");
+    s.list = deploy::jdeps_script_lines(tool_path(s, s.dirjdk, QStringLiteral("jdeps")), classFile);
+    textfiles::writeLines(script, s.list);
+    s.list.clear();
+    steps::start_script(bench_, script);
+}
+
+void DeployCommands::MenuItem107Click() {
+    if (form8_)
+        form8_->exec();
+}
+
+void DeployCommands::addHandlers(HandlerMap& handlers) {
+    handlers.insert(QStringLiteral("MenuItem77Click"), [this] { MenuItem77Click(); });
+    handlers.insert(QStringLiteral("MenuItem78Click"), [this] { MenuItem78Click(); });
+    handlers.insert(QStringLiteral("MenuItem110Click"), [this] { MenuItem110Click(); });
+    handlers.insert(QStringLiteral("MenuItem74Click"), [this] { MenuItem74Click(); });
+    handlers.insert(QStringLiteral("MenuItem100Click"), [this] { MenuItem100Click(); });
+    if (form9_)
+        handlers.insert(QStringLiteral("MenuItem109Click"), [this] { MenuItem109Click(); });
+    if (form8_)
+        handlers.insert(QStringLiteral("MenuItem107Click"), [this] { MenuItem107Click(); });
+}
