@@ -247,7 +247,11 @@ TEST(ScriptRunWithoutTools, TheShellSaysWhatItCouldNotFind) {
     RealBench r("урок", "Hello.java", console_source(""));
     r.t.state.dirjdk = r.t.path("пустой jdk");
     ASSERT_TRUE(QDir().mkpath(r.t.state.dirjdk));
+    // The shell's messages in English, whatever the desktop's language.
+    const QByteArray savedAll = qgetenv("LC_ALL");
+    qputenv("LC_ALL", "C.UTF-8");
     const QByteArray printed = r.run(&ScriptCommands::BitBtn2Click, runEnd);
+    savedAll.isEmpty() ? qunsetenv("LC_ALL") : qputenv("LC_ALL", savedAll);
 
     EXPECT_TRUE(r.errors().isEmpty()) << r.errors().toStdString();
     EXPECT_EQ(read_file(r.folder + "/0_compile_run.sh").split('\n').at(8),
@@ -347,9 +351,10 @@ TEST(ScriptRunXterm, CompilesAndRunsInXtermAndWaitsForEnter) {
         search.start(xdotool, {"search", "--sync", "--pid", QString::number(parent_of(bash))});
         search.waitForFinished(10000);
         const QString window = QString::fromLatin1(search.readAll()).split('\n').value(0);
-        if (!window.isEmpty()) {
+        // Another window may take the focus in between: a few tries.
+        for (int attempt = 0; attempt < 3 && !window.isEmpty() && !endedByEnter; ++attempt) {
             QProcess::execute(xdotool, {"windowfocus", "--sync", window, "key", "Return"});
-            endedByEnter = gone(bash, 10000);
+            endedByEnter = gone(bash, 5000);
         }
     }
     if (!endedByEnter)
