@@ -15,3 +15,4 @@ awk 'BEGIN {
 }' >"$work/Big.java"
 export build work
 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$root/bench/measure.sh"
+xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bench/script_bench"

@@ -41,6 +41,7 @@ Application::Application(const QString& programPath, const QStringList& argument
     launchCommands_.addHandlers(handlers_);
     form3_.attach(bench_);
     deployCommands_.addHandlers(handlers_);
+    scriptCommands_.addHandlers(handlers_);
     form1_.attach(bench_, handlers_);
 }
 

@@ -13,6 +13,7 @@
 #include "build/CompileCommands.h"
 #include "build/LaunchCommands.h"
 #include "build/ProcessLauncher.h"
+#include "build/ScriptCommands.h"
 #include "deploy/DeployCommands.h"
 #include "deploy/TForm2.h"
 #include "deploy/rtwizard_unit.h"
@@ -69,4 +70,5 @@ private:
     CompileCommands compileCommands_{bench_};
     LaunchCommands launchCommands_{bench_};
     DeployCommands deployCommands_{bench_, &form8_, &form9_};
+    ScriptCommands scriptCommands_{bench_};
 };

@@ -16,4 +16,11 @@ QString script_launch_line(const QString& folder, const QString& scriptName);
 // bash runs it also where the mode cannot be set (a USB stick, a noexec mount).
 void start_script(Workbench& bench, const QString& scriptName);
 
+// How start_script gives a script mode 755; false when the file system did not take it.
+using ModeSetter = bool (*)(const QString& path);
+bool set_mode_755(const QString& path);
+// Replaces the mode setter (tests put in one that fails as a file system without modes does);
+// returns the one it replaced.
+ModeSetter replace_mode_setter(ModeSetter setter);
+
 } // namespace steps

@@ -255,7 +255,7 @@ TEST(CommandTable, CaptionsAreExactBytes) {
     EXPECT_EQ(w.command("MenuItem30")->text(), QStringLiteral("Преобразовать cp1251  в  utf8 "));
     EXPECT_EQ(w.command("SpeedButton15")->toolTip(),
               QStringLiteral("Запуск java - class с (sh - скриптом) "));
-    EXPECT_EQ(w.command("PopupMenu1_CompileFXScript")->text(),
+    EXPECT_EQ(w.command("MenuItem106")->text(),
               QStringLiteral("  Компилировать JavaFX - код с помощью скриптового файла"));
 }
 

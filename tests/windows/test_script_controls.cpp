@@ -1,0 +1,81 @@
+// The script commands as the main window offers them: every toolbar button, menu item and popup
+// item of them, under its own name and caption, runs its command; the visible ones are enabled,
+// the hidden buttons are connected all the same.
+#include "app/Application.h"
+#include "support/fakes.h"
+
+#include <QAction>
+#include <QDir>
+#include <gtest/gtest.h>
+
+TEST(ScriptControls, EveryControlOfTheScriptCommandsRunsIt) {
+    struct Control {
+        const char* name;
+        const char* handler;
+        QString text; // the caption of an item, the hint of a button
+        bool visible;
+        QString script;
+    };
+    const Control controls[] = {
+        {"BitBtn2", "BitBtn2Click", "Компилировать sh - скриптом", true, "0_compile_run.sh"},
+        {"MenuItem33", "BitBtn2Click", "Компилировать с помощью скриптового файла", true,
+         "0_compile_run.sh"},
+        {"MenuItem70", "BitBtn2Click", "Компилировать sh - скриптом", true, "0_compile_run.sh"},
+        {"MenuItem101", "MenuItem101Click",
+         "Компилировать (использовать java8) с помощью скриптового файла", true,
+         "0_compile_run.sh"},
+        {"MenuItem103", "MenuItem101Click", "Компилировать (java8) sh - скриптом", true,
+         "0_compile_run.sh"},
+        {"SpeedButton15", "SpeedButton15Click", "Запуск java - class с (sh - скриптом) ", true,
+         "0_file_run.sh"},
+        {"MenuItem72", "SpeedButton15Click", "Запуск java - class - а (sh - скриптом) ", true,
+         "0_file_run.sh"},
+        {"MenuItem71", "SpeedButton15Click", "Запуск java - class с (sh - скриптом) ", true,
+         "0_file_run.sh"},
+        {"MenuItem102", "MenuItem102Click", "Запуск java8 - class - а (sh - скриптом) ", true,
+         "0_file_run.sh"},
+        {"MenuItem104", "MenuItem102Click", "Запуск java8 - class с (sh - скриптом) ", true,
+         "0_file_run.sh"},
+        {"BitBtn3", "BitBtn3Click", "Компилировать FX - код с помощью скриптового файла", true,
+         "0_compile_run_fx.sh"},
+        {"MenuItem32", "BitBtn3Click", "Компилировать JavaFX - код с помощью скриптового файла",
+         true, "0_compile_run_fx.sh"},
+        {"MenuItem106", "BitBtn3Click", "  Компилировать JavaFX - код с помощью скриптового файла",
+         true, "0_compile_run_fx.sh"},
+        {"MenuItem73", "SpeedButton16Click", "Запуск javafx - class - а (sh - скриптом) ", true,
+         "0_file_run_fx.sh"},
+        {"MenuItem108", "SpeedButton16Click", "Запуск JavaFX - class - а (sh - скриптом) ", true,
+         "0_file_run_fx.sh"},
+        {"SpeedButton16", "SpeedButton16Click", "Запуск java - class с (sh - скриптом) ", false,
+         "0_file_run_fx.sh"},
+        {"BitBtn4", "BitBtn4Click", "Компилировать FX - код с помощью скриптового файла", false,
+         "0_compile_run.sh"},
+    };
+    TestBench t;
+    write_file(t.path("work/Урок.java"), "class Урок {}\n");
+    Application app(t.path("prog/Varmo-mini"), {t.path("work/Урок.java")}, t.path("work"),
+                    &t.dialogs, &t.launcher);
+    app.state().dirjdk8 = "/opt/jdk8";
+    for (const Control& c : controls) {
+        SCOPED_TRACE(c.name);
+        QAction* action = app.mainWindow().command(c.name);
+        ASSERT_TRUE(action);
+        EXPECT_EQ(action->property("handler").toString(), c.handler);
+        const bool button = !QByteArray(c.name).startsWith("MenuItem");
+        EXPECT_EQ((button ? action->toolTip() : action->text()).toStdString(),
+                  c.text.toStdString());
+        EXPECT_EQ(action->isVisible(), c.visible);
+        const qsizetype before = t.launcher.launches.size();
+        if (c.visible) {
+            EXPECT_TRUE(action->isEnabled());
+            action->trigger();
+        } else {
+            // Qt reports a hidden control disabled; it is never clicked, but it is connected.
+            emit action->triggered();
+        }
+        EXPECT_TRUE(t.dialogs.errors.isEmpty()) << t.dialogs.errors.join('\n').toStdString();
+        ASSERT_EQ(t.launcher.launches.size(), before + 1);
+        EXPECT_EQ(t.launcher.launches.last().arguments,
+                  QStringList{QDir::currentPath() + '/' + c.script});
+    }
+}
