@@ -38,6 +38,10 @@ Application::Application(const QString& programPath, const QStringList& argument
     editCommands_.addHandlers(handlers_);
     fileCommands_.addHandlers(handlers_);
     compileCommands_.addHandlers(handlers_);
+    jarCommands_.addHandlers(handlers_);
+    HandlerMap form2Handlers;
+    jarListCommands_.addHandlers(form2Handlers);
+    form2_.attach(bench_, form2Handlers);
     form1_.attach(bench_, handlers_);
 }
 

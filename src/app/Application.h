@@ -12,6 +12,7 @@
 #include "app/Workbench.h"
 #include "build/CompileCommands.h"
 #include "build/ProcessLauncher.h"
+#include "deploy/JarCommands.h"
 #include "deploy/TForm2.h"
 #include "deploy/rtwizard_unit.h"
 #include "deploy/unitFX.h"
@@ -65,4 +66,6 @@ private:
     EditCommands editCommands_{bench_};
     FileCommands fileCommands_{bench_, [this] { form1_.close(); }};
     CompileCommands compileCommands_{bench_};
+    JarCommands jarCommands_{bench_, form2_, [this] { form2_.exec(); }};
+    JarListCommands jarListCommands_{bench_, form2_};
 };
