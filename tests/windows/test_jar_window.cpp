@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QFrame>
 #include <QListWidget>
 #include <QPushButton>
@@ -145,4 +146,28 @@ TEST(JarWindow, TheProgramsControlsAreConnected) {
     ASSERT_EQ(t.launcher.launches.size(), 1);
     EXPECT_EQ(t.launcher.launches[0].arguments,
               QStringList({"-cvfm", "Hello.jar", "MYMANIFEST.MF", "мой рисунок.png"}));
+}
+
+// The real file chooser of "+ Файл": Qt's own dialog, in the given folder, with the one filter.
+TEST(JarWindow, TheFileChooserStartsInTheSourceFolder) {
+    TestBench t;
+    write_file(t.path(QStringLiteral("Мой проект/мой рисунок.png")), "png");
+    QWidget parent;
+    QtDialogs dialogs(&parent);
+    QString directory;
+    QStringList filters;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        directory = dialog->directory().absolutePath();
+        filters = dialog->nameFilters();
+        dialog->selectFile(QStringLiteral("мой рисунок.png"));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    const std::optional<QString> picked = dialogs.openFileInFolder(
+        QStringLiteral("Файлы (*.*)"), QStringLiteral("*.*"), t.path(QStringLiteral("Мой проект")));
+    EXPECT_EQ(directory, t.path(QStringLiteral("Мой проект")));
+    EXPECT_EQ(filters, QStringList{"Файлы (*.*)"});
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(*picked, t.path(QStringLiteral("Мой проект/мой рисунок.png")));
 }
