@@ -231,3 +231,26 @@ TEST(JarE2e, ANeverCompiledSourceGivesAJarWithTheManifestOnly) {
     EXPECT_NE(ran.exitCode, 0);
     EXPECT_TRUE(ran.output.contains("Hello")) << ran.output.toStdString();
 }
+
+TEST(JarE2e, ACyrillicClassNameRunsFromItsJar) {
+    const QString jdk = jdk_home();
+    if (jdk.isEmpty())
+        GTEST_SKIP() << "no JDK";
+    JarBench b(jdk, QStringLiteral("Уроки и задачи"), QStringLiteral("Привет.java"),
+               "public class Привет {\n"
+               "    public static void main(String[] args) {\n"
+               "        System.out.println(\"здравствуй\");\n"
+               "    }\n"
+               "}\n");
+    ASSERT_EQ(b.javac({}).exitCode, 0);
+
+    b.bench.run([&] { b.commands.SpeedButton3Click(); });
+    EXPECT_TRUE(b.errors().isEmpty()) << b.errors().toStdString();
+    QStringList names = wait_for_jar(b.folder + QStringLiteral("/Привет.jar"));
+    names.sort();
+    EXPECT_EQ(names, QStringList({"META-INF/", "META-INF/MANIFEST.MF", "Привет.class"}))
+        << read_file(b.out).toStdString();
+    const Result ran = b.javaJar(QStringLiteral("Привет.jar"));
+    EXPECT_EQ(ran.exitCode, 0);
+    EXPECT_EQ(ran.output, "здравствуй\n");
+}
