@@ -19,7 +19,7 @@ void build_jar(Workbench& bench, JarList& jarList) {
     steps::enter_source_folder(bench);
     const QString className = steps::derive_class_name(bench);
     // The folder the working directory now is, as the messages name it.
-    const QDir folder(file_dir_ini_folder(s.fullfilename, QDir::currentPath()));
+    const QDir folder(source_folder_or(s.fullfilename, QDir::currentPath()));
 
     const QString listFile = folder.filePath(QString::fromLatin1(fileDirIni));
     if (QFileInfo::exists(listFile))

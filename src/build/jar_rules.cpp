@@ -83,7 +83,7 @@ QStringList parse_file_dir_ini(const QByteArray& bytes) {
     return entries;
 }
 
-QString file_dir_ini_folder(const QString& fullfilename, const QString& currentDir) {
+QString source_folder_or(const QString& fullfilename, const QString& currentDir) {
     const QString folder = folder_of(fullfilename);
     return folder.isEmpty() ? currentDir : folder;
 }

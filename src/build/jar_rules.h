@@ -39,9 +39,10 @@ QString jar_shown_command(const QString& toolPath, const QString& className,
 // empty lines are dropped.
 QStringList parse_file_dir_ini(const QByteArray& bytes);
 
-// The folder that holds file_dir.ini for the Jar+ window: the folder of the current source,
-// or `currentDir` when there is no source file or its name has no folder.
-QString file_dir_ini_folder(const QString& fullfilename, const QString& currentDir);
+// Where the jar commands and the Jar+ window keep their files (file_dir.ini, the manifests):
+// the folder of the current source, or `currentDir` when there is no source file or its name
+// has no folder.
+QString source_folder_or(const QString& fullfilename, const QString& currentDir);
 
 // The Jar+ entry for a picked file or folder: its own name without the folder part (a trailing
 // "/" ignored); empty for the root folder.

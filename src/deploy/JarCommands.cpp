@@ -37,7 +37,7 @@ void JarCommands::SpeedButton19Click() {
     s.list << standard_manifest_lines(qualified_class_name(s.packagename, className));
 
     // A folder that is there already (or cannot be made) is not an error here; entering it is.
-    const QString metaInf = QDir(file_dir_ini_folder(s.fullfilename, QDir::currentPath()))
+    const QString metaInf = QDir(source_folder_or(s.fullfilename, QDir::currentPath()))
                                 .filePath(QStringLiteral("META-INF"));
     ::mkdir(QFile::encodeName(metaInf).constData(), 0777);
     if (::chdir(QFile::encodeName(metaInf).constData()) != 0)
@@ -59,7 +59,7 @@ void JarCommands::addHandlers(HandlerMap& handlers) {
 }
 
 QString JarListCommands::listFilePath() const {
-    return QDir(file_dir_ini_folder(bench_.state.fullfilename, QDir::currentPath()))
+    return QDir(source_folder_or(bench_.state.fullfilename, QDir::currentPath()))
         .filePath(QString::fromLatin1(fileDirIni));
 }
 

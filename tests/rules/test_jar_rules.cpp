@@ -137,10 +137,10 @@ TEST(JarRules, FileDirIniParsing) {
 }
 
 TEST(JarRules, WhereTheListFileLiesAndEntryNames) {
-    EXPECT_EQ(file_dir_ini_folder("/home/u/work/Hello.java", "/tmp/META-INF"), "/home/u/work");
-    EXPECT_EQ(file_dir_ini_folder("", "/tmp/cur"), "/tmp/cur");
-    EXPECT_EQ(file_dir_ini_folder("Hello.java", "/tmp/cur"), "/tmp/cur");
-    EXPECT_EQ(file_dir_ini_folder("/Hello.java", "/tmp/cur"), "/");
+    EXPECT_EQ(source_folder_or("/home/u/work/Hello.java", "/tmp/META-INF"), "/home/u/work");
+    EXPECT_EQ(source_folder_or("", "/tmp/cur"), "/tmp/cur");
+    EXPECT_EQ(source_folder_or("Hello.java", "/tmp/cur"), "/tmp/cur");
+    EXPECT_EQ(source_folder_or("/Hello.java", "/tmp/cur"), "/");
 
     const struct {
         QString picked;
