@@ -42,6 +42,10 @@ Application::Application(const QString& programPath, const QStringList& argument
     form3_.attach(bench_);
     deployCommands_.addHandlers(handlers_);
     scriptCommands_.addHandlers(handlers_);
+    jarCommands_.addHandlers(handlers_);
+    HandlerMap form2Handlers;
+    jarListCommands_.addHandlers(form2Handlers);
+    form2_.attach(bench_, form2Handlers);
     form1_.attach(bench_, handlers_);
 }
 

@@ -15,6 +15,7 @@
 #include "build/ProcessLauncher.h"
 #include "build/ScriptCommands.h"
 #include "deploy/DeployCommands.h"
+#include "deploy/JarCommands.h"
 #include "deploy/TForm2.h"
 #include "deploy/rtwizard_unit.h"
 #include "deploy/unitFX.h"
@@ -71,4 +72,6 @@ private:
     LaunchCommands launchCommands_{bench_};
     DeployCommands deployCommands_{bench_, &form8_, &form9_};
     ScriptCommands scriptCommands_{bench_};
+    JarCommands jarCommands_{bench_, form2_, [this] { form2_.exec(); }};
+    JarListCommands jarListCommands_{bench_, form2_};
 };

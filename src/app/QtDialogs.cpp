@@ -1,5 +1,6 @@
 #include "app/QtDialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -64,4 +65,18 @@ void QtDialogs::error(const QString& text) {
 
 void QtDialogs::info(const QString& text) {
     QMessageBox::information(parent_, QStringLiteral("Varmo"), text);
+}
+
+std::optional<QString> QtDialogs::openFileInFolder(const QString& filterName,
+                                                   const QString& pattern, const QString& folder) {
+    QFileDialog dialog(parent_);
+    dialog.setObjectName(QStringLiteral("OpenDialog1"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(filter_text(filterName, pattern));
+    dialog.setDirectory(folder.isEmpty() ? QDir::currentPath() : folder);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first();
 }

@@ -17,6 +17,9 @@ public:
     void error(const QString& text) override;
     void info(const QString& text) override;
 
+    std::optional<QString> openFileInFolder(const QString& filterName, const QString& pattern,
+                                            const QString& folder) override;
+
 private:
     QWidget* parent_;
 };

@@ -1,4 +1,102 @@
 #include "deploy/TForm2.h"
 
+#include "app/Workbench.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
 TForm2::TForm2(QWidget* parent)
-    : SecondaryWindow(QStringLiteral("Form2"), QStringLiteral("Jar+"), parent) {}
+    : SecondaryWindow(QStringLiteral("Form2"), QStringLiteral("Jar+"), parent) {
+    // A close box only: no help, minimise or maximise buttons.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    resize(690, 363);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    panel1_ = new QFrame(this);
+    panel1_->setObjectName(QStringLiteral("Panel1"));
+    panel1_->setFrameShape(QFrame::Box);
+    panel1_->setFixedHeight(64);
+    auto* buttons = new QHBoxLayout(panel1_);
+    buttons->setContentsMargins(8, 8, 8, 8);
+    buttons->setSpacing(8);
+    column->addWidget(panel1_);
+
+    QPushButton* bitBtn1 = addButton("BitBtn1", QStringLiteral("+ Файл"));
+    QPushButton* bitBtn2 = addButton("BitBtn2", QStringLiteral("+ Папка"));
+    QPushButton* button1 = addButton("Button1", QStringLiteral("Удалить"));
+    QPushButton* button2 = addButton("Button2", QStringLiteral("Сохранить"));
+    QPushButton* bitBtn3 = addButton("BitBtn3", QStringLiteral("Закрыть"));
+    for (QPushButton* b : {bitBtn1, bitBtn2, button1, button2, bitBtn3})
+        buttons->addWidget(b);
+    buttons->addStretch(1);
+    // The commands on the list run only once attach() gave them.
+    for (QPushButton* b : {bitBtn1, bitBtn2, button2})
+        b->setEnabled(false);
+    connect(button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(bitBtn3, &QPushButton::clicked, this, &QDialog::close);
+
+    listBox1_ = new QListWidget(this);
+    listBox1_->setObjectName(QStringLiteral("ListBox1"));
+    listBox1_->setAccessibleName(QStringLiteral("Список Jar+"));
+    listBox1_->setSelectionMode(QAbstractItemView::SingleSelection);
+    column->addWidget(listBox1_, 1);
+}
+
+QPushButton* TForm2::addButton(const char* name, const QString& caption) {
+    auto* button = new QPushButton(caption, panel1_);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAccessibleName(caption);
+    button->setAutoDefault(false);
+    button->setMinimumHeight(40);
+    return button;
+}
+
+void TForm2::attach(Workbench& bench, const HandlerMap& handlers) {
+    bench_ = &bench;
+    formActivate_ = handlers.value(QStringLiteral("FormActivate"));
+    for (const char* name : {"BitBtn1", "BitBtn2", "Button2"}) {
+        auto* button = findChild<QPushButton*>(QString::fromLatin1(name));
+        const auto handler = handlers.value(QString::fromLatin1(name) + QStringLiteral("Click"));
+        button->setEnabled(bool(handler));
+        if (handler)
+            connect(button, &QPushButton::clicked, this, [this, handler] { bench_->run(handler); });
+    }
+}
+
+QStringList TForm2::entries() const {
+    QStringList list;
+    for (int i = 0; i < listBox1_->count(); ++i)
+        list << listBox1_->item(i)->text();
+    return list;
+}
+
+void TForm2::setEntries(const QStringList& entries) {
+    listBox1_->clear();
+    listBox1_->addItems(entries);
+}
+
+void TForm2::append(const QString& entry) {
+    listBox1_->addItem(entry);
+}
+
+void TForm2::Button1Click() {
+    const QList<QListWidgetItem*> selected = listBox1_->selectedItems();
+    if (!selected.isEmpty())
+        delete listBox1_->takeItem(listBox1_->row(selected.first()));
+}
+
+void TForm2::showEvent(QShowEvent* event) {
+    SecondaryWindow::showEvent(event);
+    // Opening the window reloads the saved list; the focus coming back from the window's own
+    // choosers does not.
+    if (formActivate_ && !event->spontaneous())
+        bench_->run(formActivate_);
+}

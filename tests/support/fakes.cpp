@@ -45,6 +45,13 @@ std::optional<QString> ScriptedDialogs::chooseFolder(const QString& start) {
     return answer();
 }
 
+std::optional<QString> ScriptedDialogs::openFileInFolder(const QString& filterName,
+                                                         const QString& pattern,
+                                                         const QString& folder) {
+    questions.append({QStringLiteral("open-in-folder"), filterName, pattern, QString(), folder});
+    return answer();
+}
+
 TestBench::TestBench() : savedCwd(QDir::currentPath()) {
     state.setFixedNames();
     state.st_version = Shared::version();

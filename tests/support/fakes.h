@@ -42,6 +42,9 @@ public:
     std::optional<QString> chooseFolder(const QString& start) override;
     void error(const QString& text) override { errors << text; }
     void info(const QString& text) override { infos << text; }
+    // Asked as kind "open-in-folder" with the folder as `proposed`.
+    std::optional<QString> openFileInFolder(const QString& filterName, const QString& pattern,
+                                            const QString& folder) override;
 
     // Answers for the next file or folder questions, in order; nothing means "cancelled".
     std::deque<std::optional<QString>> answers;

@@ -1,0 +1,47 @@
+#include "build/jar_build.h"
+
+#include "app/Shared.h"
+#include "app/Surface.h"
+#include "app/TextFiles.h"
+#include "app/Workbench.h"
+#include "build/Launcher.h"
+#include "build/jar_list.h"
+#include "build/jar_rules.h"
+#include "build/source_inspection.h"
+#include "build/source_steps.h"
+#include "settings/settings.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+void build_jar(Workbench& bench, JarList& jarList) {
+    Shared& s = bench.state;
+    steps::enter_source_folder(bench);
+    const QString className = steps::derive_class_name(bench);
+    // The folder the working directory now is, as the messages name it.
+    const QDir folder(source_folder_or(s.fullfilename, QDir::currentPath()));
+
+    const QString listFile = folder.filePath(QString::fromLatin1(fileDirIni));
+    if (QFileInfo::exists(listFile))
+        jarList.setEntries(parse_file_dir_ini(textfiles::readBytes(listFile)));
+
+    steps::save_source(bench);
+    steps::detect_package(bench);
+    const QString qualified = qualified_class_name(s.packagename, className);
+    s.list.clear();
+    s.list << my_manifest_lines(qualified);
+    textfiles::writeLines(folder.filePath(QString::fromLatin1(myManifest)), s.list);
+    s.list.clear();
+
+    const QStringList entries = jarList.entries();
+    Launch launch;
+    launch.program = tool_path(s, s.dirjdk, QStringLiteral("jar"));
+    launch.arguments = jar_arguments(
+        className,
+        jar_class_arguments(className, s.packagename, QDir::current().entryList(QDir::Files)),
+        entries);
+    launch.console = Console::Terminal;
+    launch.terminal = s.terminal;
+    bench.surface.setMessage(jar_shown_command(launch.program, className, s.packagename, entries));
+    bench.launcher.start(launch);
+}

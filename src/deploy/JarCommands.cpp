@@ -1,0 +1,101 @@
+#include "deploy/JarCommands.h"
+
+#include "app/Dialogs.h"
+#include "app/Messages.h"
+#include "app/PlatformError.h"
+#include "app/Shared.h"
+#include "app/TextFiles.h"
+#include "app/Workbench.h"
+#include "build/jar_build.h"
+#include "build/jar_list.h"
+#include "build/jar_rules.h"
+#include "build/source_inspection.h"
+#include "build/source_steps.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+void JarCommands::SpeedButton3Click() {
+    if (!steps::text_check(bench_))
+        return;
+    build_jar(bench_, jarList_);
+}
+
+void JarCommands::SpeedButton19Click() {
+    if (!steps::text_check(bench_))
+        return;
+    Shared& s = bench_.state;
+    steps::enter_source_folder(bench_);
+    const QString className = steps::derive_class_name(bench_);
+    steps::detect_package(bench_);
+    s.list.clear();
+    s.list << standard_manifest_lines(qualified_class_name(s.packagename, className));
+
+    // A folder that is there already (or cannot be made) is not an error here; entering it is.
+    const QString metaInf = QDir(source_folder_or(s.fullfilename, QDir::currentPath()))
+                                .filePath(QStringLiteral("META-INF"));
+    ::mkdir(QFile::encodeName(metaInf).constData(), 0777);
+    if (::chdir(QFile::encodeName(metaInf).constData()) != 0)
+        throw PlatformError(msg::cannotEnterFolder(metaInf, msg::reason(errno)));
+    textfiles::writeLines(QDir(metaInf).filePath(QStringLiteral("MANIFEST.MF")), s.list);
+    s.list.clear();
+}
+
+void JarCommands::SpeedButton18Click() {
+    if (showJarWindow_)
+        showJarWindow_();
+}
+
+void JarCommands::addHandlers(HandlerMap& handlers) {
+    handlers.insert(QStringLiteral("SpeedButton3Click"), [this] { SpeedButton3Click(); });
+    handlers.insert(QStringLiteral("SpeedButton19Click"), [this] { SpeedButton19Click(); });
+    handlers.insert(QStringLiteral("SpeedButton18Click"), [this] { SpeedButton18Click(); });
+    handlers.insert(QStringLiteral("BitBtn1Click"), [this] { SpeedButton18Click(); });
+}
+
+QString JarListCommands::listFilePath() const {
+    return QDir(source_folder_or(bench_.state.fullfilename, QDir::currentPath()))
+        .filePath(QString::fromLatin1(fileDirIni));
+}
+
+void JarListCommands::FormActivate() {
+    const QString path = listFilePath();
+    if (QFileInfo::exists(path))
+        jarList_.setEntries(parse_file_dir_ini(textfiles::readBytes(path)));
+}
+
+void JarListCommands::BitBtn1Click() {
+    const std::optional<QString> picked = bench_.dialogs.openFileInFolder(
+        QStringLiteral("Файлы (*.*)"), QStringLiteral("*.*"), folder_of(bench_.state.fullfilename));
+    if (!picked)
+        return;
+    const QString name = jar_entry_name(*picked);
+    if (!name.isEmpty())
+        jarList_.append(name);
+}
+
+void JarListCommands::BitBtn2Click() {
+    const std::optional<QString> picked =
+        bench_.dialogs.chooseFolder(folder_of(bench_.state.fullfilename));
+    if (!picked)
+        return;
+    const QString name = jar_entry_name(*picked);
+    if (!name.isEmpty())
+        jarList_.append(name);
+}
+
+void JarListCommands::Button2Click() {
+    textfiles::writeLines(listFilePath(), jarList_.entries());
+}
+
+void JarListCommands::addHandlers(HandlerMap& handlers) {
+    handlers.insert(QStringLiteral("FormActivate"), [this] { FormActivate(); });
+    handlers.insert(QStringLiteral("BitBtn1Click"), [this] { BitBtn1Click(); });
+    handlers.insert(QStringLiteral("BitBtn2Click"), [this] { BitBtn2Click(); });
+    handlers.insert(QStringLiteral("Button2Click"), [this] { Button2Click(); });
+}

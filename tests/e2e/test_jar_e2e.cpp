@@ -1,0 +1,256 @@
+// Jars built for real: the jar commands with the real launcher, the real javac, jar and java of
+// the JDK, and the fake terminal, which runs the jar tool and keeps what it printed. The jar's
+// contents are read with `jar tf`.
+#include "app/Shared.h"
+#include "build/ProcessLauncher.h"
+#include "build/jar_list.h"
+#include "deploy/JarCommands.h"
+#include "support/fakes.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString jdk_home() {
+    const QString javac = QFileInfo(QStandardPaths::findExecutable("javac")).canonicalFilePath();
+    return javac.isEmpty() ? QString() : QFileInfo(javac).dir().absolutePath().chopped(4);
+}
+
+struct Result {
+    int exitCode = -1;
+    QByteArray output;
+};
+
+Result run_tool(const QString& program, const QStringList& arguments, const QString& folder) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(folder);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, arguments);
+    if (!p.waitForFinished(120000))
+        return {};
+    return {p.exitCode(), p.readAll()};
+}
+
+// The names in a jar, once the file is complete (the jar tool runs detached).
+QStringList wait_for_jar(const QString& jar) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 60000) {
+        if (QFileInfo::exists(jar)) {
+            const Result r =
+                run_tool(QStringLiteral("jar"), {QStringLiteral("tf"), jar}, QDir::tempPath());
+            if (r.exitCode == 0)
+                return QString::fromUtf8(r.output).split('\n', Qt::SkipEmptyParts);
+        }
+        QThread::msleep(100);
+    }
+    return {QStringLiteral("<no complete jar>")};
+}
+
+QByteArray wait_for_output(const QString& path, const QByteArray& expected) {
+    QElapsedTimer timer;
+    timer.start();
+    QByteArray out;
+    while (timer.elapsed() < 60000) {
+        out = read_file(path);
+        if (out.contains(expected))
+            break;
+        QThread::msleep(100);
+    }
+    return out;
+}
+
+// A source in its folder with the real launcher, the fake terminal and the real JDK.
+struct JarBench {
+    TestBench t;
+    QWidget window;
+    ProcessLauncher launcher{&window};
+    Workbench bench{t.state, t.editor, t.surface, launcher, t.dialogs};
+    QStringList jarList;
+    struct List : JarList {
+        QStringList& l;
+        explicit List(QStringList& list) : l(list) {}
+        QStringList entries() const override { return l; }
+        void setEntries(const QStringList& e) override { l = e; }
+        void append(const QString& e) override { l << e; }
+    } list{jarList};
+    JarCommands commands{bench, list, {}};
+    JarListCommands listCommands{bench, list};
+    QString out = t.path(QStringLiteral("terminal.out"));
+    QString folder;
+    QString jdk;
+
+    JarBench(const QString& jdkHome, const QString& folderName, const QString& file,
+             const QByteArray& source)
+        : folder(t.path(folderName)), jdk(jdkHome) {
+        QDir().mkpath(folder);
+        qputenv("FAKE_TERMINAL_OUT", out.toUtf8());
+        t.state.dirjdk = jdk;
+        t.state.terminal = QStringLiteral(VARMO_FIXTURES "/fake-terminal");
+        t.state.fullfilename = folder + QLatin1Char('/') + file;
+        t.editor.setWholeText(source);
+        write_file(t.state.fullfilename, source);
+    }
+    ~JarBench() { qunsetenv("FAKE_TERMINAL_OUT"); }
+
+    Result javac(const QStringList& options) {
+        return run_tool(jdk + QStringLiteral("/bin/javac"),
+                        options + QStringList{QStringLiteral("-encoding"), QStringLiteral("utf8"),
+                                              t.state.fullfilename},
+                        folder);
+    }
+    // java -jar with the jar's full path, from another folder, as the jar run command does.
+    Result javaJar(const QString& jarName) {
+        return run_tool(jdk + QStringLiteral("/bin/java"),
+                        {QStringLiteral("-jar"), folder + QLatin1Char('/') + jarName},
+                        t.dir.path());
+    }
+    QString errors() const { return t.dialogs.errors.join('\n'); }
+};
+
+const QByteArray helloSource = "import java.util.function.Supplier;\n"
+                               "\n"
+                               "public class Hello {\n"
+                               "    static class Inner {\n"
+                               "        String word() { return \"внутренний\"; }\n"
+                               "    }\n"
+                               "    public static void main(String[] args) {\n"
+                               "        Supplier<String> s = new Supplier<>() {\n"
+                               "            public String get() { return \"аноним\"; }\n"
+                               "        };\n"
+                               "        Point p = new Point(2, 3);\n"
+                               "        System.out.println(new Inner().word() + \" \" + s.get() "
+                               "+ \" \" + p.sum());\n"
+                               "    }\n"
+                               "}\n"
+                               "\n"
+                               "class Point {\n"
+                               "    final int x, y;\n"
+                               "    Point(int x, int y) { this.x = x; this.y = y; }\n"
+                               "    int sum() { return x + y; }\n"
+                               "}\n";
+
+} // namespace
+
+TEST(JarE2e, InnerClassesASecondClassAndAPictureFromJarPlusRunFromTheJar) {
+    const QString jdk = jdk_home();
+    if (jdk.isEmpty())
+        GTEST_SKIP() << "no JDK";
+    JarBench b(jdk, QStringLiteral("Мой проект 'пробный'"), QStringLiteral("Hello.java"),
+               helloSource);
+    const Result compiled = b.javac({});
+    ASSERT_EQ(compiled.exitCode, 0) << compiled.output.toStdString();
+    write_file(b.folder + QStringLiteral("/мой рисунок.png"), "\x89PNG picture");
+
+    // The picture is added through the Jar+ window's chooser and saved with the list.
+    b.t.dialogs.answers = {b.folder + QStringLiteral("/мой рисунок.png")};
+    b.bench.run([&] { b.listCommands.BitBtn1Click(); });
+    b.bench.run([&] { b.listCommands.Button2Click(); });
+    b.jarList.clear();
+
+    b.bench.run([&] { b.commands.SpeedButton3Click(); });
+    EXPECT_TRUE(b.errors().isEmpty()) << b.errors().toStdString();
+    QStringList names = wait_for_jar(b.folder + QStringLiteral("/Hello.jar"));
+    names.sort();
+    EXPECT_EQ(names, QStringList({"Hello$1.class", "Hello$Inner.class", "Hello.class", "META-INF/",
+                                  "META-INF/MANIFEST.MF", "Point.class", "мой рисунок.png"}))
+        << read_file(b.out).toStdString();
+
+    const Result ran = b.javaJar(QStringLiteral("Hello.jar"));
+    EXPECT_EQ(ran.exitCode, 0);
+    EXPECT_EQ(ran.output, "внутренний аноним 5\n");
+    EXPECT_EQ(b.t.surface.message(),
+              jdk +
+                  QStringLiteral("/bin/jar -cvfm Hello.jar MYMANIFEST.MF *.class мой рисунок.png"));
+}
+
+TEST(JarE2e, APackagePutsItsWholeTopFolderIn) {
+    const QString jdk = jdk_home();
+    if (jdk.isEmpty())
+        GTEST_SKIP() << "no JDK";
+    JarBench b(jdk, QStringLiteral("лаб"), QStringLiteral("Lab.java"),
+               "package org.school.lab;\n"
+               "\n"
+               "public class Lab {\n"
+               "    public static void main(String[] args) {\n"
+               "        System.out.println(\"лаборатория\");\n"
+               "    }\n"
+               "}\n");
+    const Result compiled = b.javac({QStringLiteral("-d"), QStringLiteral("./")});
+    ASSERT_EQ(compiled.exitCode, 0) << compiled.output.toStdString();
+    write_file(b.folder + QStringLiteral("/org/data/notes.txt"), "notes\n");
+
+    b.bench.run([&] { b.commands.SpeedButton3Click(); });
+    EXPECT_TRUE(b.errors().isEmpty()) << b.errors().toStdString();
+    QStringList names = wait_for_jar(b.folder + QStringLiteral("/Lab.jar"));
+    names.sort();
+    EXPECT_EQ(names, QStringList({"META-INF/", "META-INF/MANIFEST.MF", "org/", "org/data/",
+                                  "org/data/notes.txt", "org/school/", "org/school/lab/",
+                                  "org/school/lab/Lab.class"}))
+        << read_file(b.out).toStdString();
+    const Result ran = b.javaJar(QStringLiteral("Lab.jar"));
+    EXPECT_EQ(ran.exitCode, 0);
+    EXPECT_EQ(ran.output, "лаборатория\n");
+}
+
+TEST(JarE2e, TheJarToolReportsAMissingEntryInItsTerminal) {
+    const QString jdk = jdk_home();
+    if (jdk.isEmpty())
+        GTEST_SKIP() << "no JDK";
+    JarBench b(jdk, QStringLiteral("w"), QStringLiteral("Hello.java"), helloSource);
+    ASSERT_EQ(b.javac({}).exitCode, 0);
+    write_file(b.folder + QStringLiteral("/file_dir.ini"), "нет такого.png\r\n\r\n");
+
+    b.bench.run([&] { b.commands.SpeedButton3Click(); });
+    EXPECT_TRUE(b.errors().isEmpty()) << b.errors().toStdString();
+    const QByteArray printed = wait_for_output(b.out, "нет такого.png");
+    EXPECT_TRUE(printed.contains("нет такого.png")) << printed.toStdString();
+}
+
+TEST(JarE2e, ANeverCompiledSourceGivesAJarWithTheManifestOnly) {
+    const QString jdk = jdk_home();
+    if (jdk.isEmpty())
+        GTEST_SKIP() << "no JDK";
+    JarBench b(jdk, QStringLiteral("w"), QStringLiteral("Hello.java"), helloSource);
+
+    b.bench.run([&] { b.commands.SpeedButton3Click(); });
+    EXPECT_TRUE(b.errors().isEmpty()) << b.errors().toStdString();
+    EXPECT_EQ(wait_for_jar(b.folder + QStringLiteral("/Hello.jar")),
+              QStringList({"META-INF/", "META-INF/MANIFEST.MF"}));
+    const Result ran = b.javaJar(QStringLiteral("Hello.jar"));
+    EXPECT_NE(ran.exitCode, 0);
+    EXPECT_TRUE(ran.output.contains("Hello")) << ran.output.toStdString();
+}
+
+TEST(JarE2e, ACyrillicClassNameRunsFromItsJar) {
+    const QString jdk = jdk_home();
+    if (jdk.isEmpty())
+        GTEST_SKIP() << "no JDK";
+    JarBench b(jdk, QStringLiteral("Уроки и задачи"), QStringLiteral("Привет.java"),
+               "public class Привет {\n"
+               "    public static void main(String[] args) {\n"
+               "        System.out.println(\"здравствуй\");\n"
+               "    }\n"
+               "}\n");
+    ASSERT_EQ(b.javac({}).exitCode, 0);
+
+    b.bench.run([&] { b.commands.SpeedButton3Click(); });
+    EXPECT_TRUE(b.errors().isEmpty()) << b.errors().toStdString();
+    QStringList names = wait_for_jar(b.folder + QStringLiteral("/Привет.jar"));
+    names.sort();
+    EXPECT_EQ(names, QStringList({"META-INF/", "META-INF/MANIFEST.MF", "Привет.class"}))
+        << read_file(b.out).toStdString();
+    const Result ran = b.javaJar(QStringLiteral("Привет.jar"));
+    EXPECT_EQ(ran.exitCode, 0);
+    EXPECT_EQ(ran.output, "здравствуй\n");
+}

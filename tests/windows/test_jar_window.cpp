@@ -1,0 +1,173 @@
+// The Jar+ window: its controls, its own "Удалить" and "Закрыть", and the commands it runs.
+#include "app/Application.h"
+#include "deploy/JarCommands.h"
+#include "deploy/TForm2.h"
+#include "support/fakes.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QFrame>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+QPushButton* button(TForm2& form, const char* name) {
+    return form.findChild<QPushButton*>(QString::fromLatin1(name));
+}
+
+} // namespace
+
+TEST(JarWindow, ControlsInTheirOrder) {
+    TForm2 form;
+    EXPECT_EQ(form.objectName(), "Form2");
+    EXPECT_EQ(form.windowTitle(), "Jar+");
+    EXPECT_EQ(form.size(), QSize(690, 363));
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowContextHelpButtonHint);
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(form.windowFlags() & Qt::WindowCloseButtonHint);
+
+    auto* panel = form.findChild<QFrame*>(QStringLiteral("Panel1"));
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->height(), 64);
+    EXPECT_EQ(panel->frameShape(), QFrame::Box);
+
+    form.show();
+    QApplication::processEvents();
+    const struct {
+        const char* name;
+        const char* caption;
+    } expected[] = {{"BitBtn1", "+ Файл"},
+                    {"BitBtn2", "+ Папка"},
+                    {"Button1", "Удалить"},
+                    {"Button2", "Сохранить"},
+                    {"BitBtn3", "Закрыть"}};
+    int left = -1;
+    for (const auto& e : expected) {
+        QPushButton* b = button(form, e.name);
+        ASSERT_TRUE(b) << e.name;
+        EXPECT_EQ(b->text(), QString::fromUtf8(e.caption));
+        EXPECT_EQ(b->accessibleName(), QString::fromUtf8(e.caption));
+        EXPECT_EQ(b->parentWidget(), panel);
+        EXPECT_GT(b->x(), left) << e.name;
+        left = b->x();
+    }
+    QListWidget& list = form.listBox();
+    EXPECT_EQ(list.objectName(), "ListBox1");
+    EXPECT_EQ(list.selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_EQ(list.geometry().top(), panel->geometry().bottom() + 1);
+    EXPECT_EQ(list.geometry().bottom(), form.height() - 1);
+    EXPECT_EQ(list.width(), form.width());
+    form.close();
+}
+
+TEST(JarWindow, DeleteTakesTheSelectedEntryOnlyAndCloseKeepsTheList) {
+    TForm2 form;
+    form.setEntries({"a.png", "b.png", "a.png"});
+    form.show();
+    button(form, "Button1")->click();
+    EXPECT_EQ(form.entries(), QStringList({"a.png", "b.png", "a.png"})) << "no selection";
+    form.listBox().setCurrentRow(2);
+    button(form, "Button1")->click();
+    EXPECT_EQ(form.entries(), QStringList({"a.png", "b.png"}));
+    button(form, "BitBtn3")->click();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.entries(), QStringList({"a.png", "b.png"}));
+}
+
+TEST(JarWindow, OpeningReloadsTheListFileOnceAndButtonsRunTheirCommands) {
+    TestBench t;
+    TForm2 form;
+    // Before attach() the list commands cannot run.
+    for (const char* name : {"BitBtn1", "BitBtn2", "Button2"})
+        EXPECT_FALSE(button(form, name)->isEnabled()) << name;
+    JarListCommands commands(t.bench, form);
+    HandlerMap handlers;
+    commands.addHandlers(handlers);
+    form.attach(t.bench, handlers);
+    for (const char* name : {"BitBtn1", "BitBtn2", "Button2"})
+        EXPECT_TRUE(button(form, name)->isEnabled()) << name;
+
+    t.state.fullfilename = t.path(QStringLiteral("w/A.java"));
+    write_file(t.path(QStringLiteral("w/file_dir.ini")), "saved.png\n");
+    form.show();
+    QApplication::processEvents();
+    EXPECT_EQ(form.entries(), QStringList{"saved.png"});
+
+    // An entry added while the window is open is not replaced by the saved list again.
+    t.dialogs.answers = {t.path(QStringLiteral("elsewhere/new.png"))};
+    button(form, "BitBtn1")->click();
+    form.activateWindow();
+    QApplication::processEvents();
+    EXPECT_EQ(form.entries(), QStringList({"saved.png", "new.png"}));
+    button(form, "Button2")->click();
+    EXPECT_EQ(read_file(t.path(QStringLiteral("w/file_dir.ini"))), "saved.png\nnew.png\n");
+    form.close();
+
+    // The next opening reads the file again.
+    write_file(t.path(QStringLiteral("w/file_dir.ini")), "other.png\n");
+    form.show();
+    QApplication::processEvents();
+    EXPECT_EQ(form.entries(), QStringList{"other.png"});
+    form.close();
+    EXPECT_TRUE(t.dialogs.errors.isEmpty());
+}
+
+// In the program, the toolbar and menu controls run the jar commands, and the jar build reads
+// the list the Jar+ window holds.
+TEST(JarWindow, TheProgramsControlsAreConnected) {
+    TestBench t;
+    write_file(t.path(QStringLiteral("work/Hello.java")), "class Hello {}\n");
+    Application app(t.path(QStringLiteral("prog/Varmo-mini")), {t.path("work/Hello.java")},
+                    t.path(QStringLiteral("work")), &t.dialogs, &t.launcher);
+    TForm1& form = app.mainWindow();
+    for (const char* name :
+         {"SpeedButton3", "SpeedButton18", "SpeedButton19", "MainMenu1_Build_Jar",
+          "MainMenu1_Build_AddToJar", "MainMenu1_Build_Manifest"})
+        EXPECT_TRUE(form.command(name) && form.command(name)->isEnabled()) << name;
+
+    TForm2* form2 = form.secondaryWindows().form2;
+    ASSERT_TRUE(form2);
+    // Open the window from the menu, add a file, close it.
+    t.dialogs.answers = {t.path(QStringLiteral("pics/мой рисунок.png"))};
+    QTimer::singleShot(0, form2, [form2] {
+        button(*form2, "BitBtn1")->click();
+        button(*form2, "BitBtn3")->click();
+    });
+    form.command("MainMenu1_Build_AddToJar")->trigger();
+    EXPECT_EQ(form2->entries(), QStringList{"мой рисунок.png"});
+
+    form.command("SpeedButton3")->trigger();
+    EXPECT_TRUE(t.dialogs.errors.isEmpty()) << t.dialogs.errors.join('\n').toStdString();
+    ASSERT_EQ(t.launcher.launches.size(), 1);
+    EXPECT_EQ(t.launcher.launches[0].arguments,
+              QStringList({"-cvfm", "Hello.jar", "MYMANIFEST.MF", "мой рисунок.png"}));
+}
+
+// The real file chooser of "+ Файл": Qt's own dialog, in the given folder, with the one filter.
+TEST(JarWindow, TheFileChooserStartsInTheSourceFolder) {
+    TestBench t;
+    write_file(t.path(QStringLiteral("Мой проект/мой рисунок.png")), "png");
+    QWidget parent;
+    QtDialogs dialogs(&parent);
+    QString directory;
+    QStringList filters;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        directory = dialog->directory().absolutePath();
+        filters = dialog->nameFilters();
+        dialog->selectFile(QStringLiteral("мой рисунок.png"));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    const std::optional<QString> picked = dialogs.openFileInFolder(
+        QStringLiteral("Файлы (*.*)"), QStringLiteral("*.*"), t.path(QStringLiteral("Мой проект")));
+    EXPECT_EQ(directory, t.path(QStringLiteral("Мой проект")));
+    EXPECT_EQ(filters, QStringList{"Файлы (*.*)"});
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(*picked, t.path(QStringLiteral("Мой проект/мой рисунок.png")));
+}
