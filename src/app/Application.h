@@ -17,6 +17,7 @@
 #include "deploy/unitFX.h"
 #include "editing/TForm4.h"
 #include "settings/TForm3.h"
+#include "templates/TemplateCommands.h"
 #include "templates/Unit7.h"
 
 #include <QStringList>
@@ -65,4 +66,7 @@ private:
     EditCommands editCommands_{bench_};
     FileCommands fileCommands_{bench_, [this] { form1_.close(); }};
     CompileCommands compileCommands_{bench_};
+
+    TemplateCommands templateCommands_{bench_, [this] { form1_.setInputOutputVisible(true); },
+                                       [this] { form7_.exec(); }};
 };
