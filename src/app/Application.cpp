@@ -40,6 +40,7 @@ Application::Application(const QString& programPath, const QStringList& argument
     compileCommands_.addHandlers(handlers_);
     form7_.setMainEditor(&form1_.editor());
     templateCommands_.addHandlers(handlers_);
+    helpCommands_.addHandlers(handlers_);
     form1_.attach(bench_, handlers_);
 }
 

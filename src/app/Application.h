@@ -1,5 +1,6 @@
 #pragma once
 
+#include "about/HelpCommands.h"
 #include "about/TForm5.h"
 #include "about/TForm6.h"
 #include "app/EditCommands.h"
@@ -69,4 +70,5 @@ private:
 
     TemplateCommands templateCommands_{bench_, [this] { form1_.setInputOutputVisible(true); },
                                        [this] { form7_.exec(); }};
+    HelpCommands helpCommands_{bench_, &form5_, &form6_};
 };
