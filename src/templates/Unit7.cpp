@@ -80,7 +80,9 @@ TForm7::TForm7(QWidget* parent)
     LSL(full_);
 
     connect(edit1_, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
-    connect(listBox1_, &QListWidget::currentRowChanged, this, [this] {
+    // A click changes the current item before it selects it: the preview follows the
+    // selection, which also serves the keyboard.
+    connect(listBox1_, &QListWidget::itemSelectionChanged, this, [this] {
         if (!refilling_)
             ListBox1Click();
     });
@@ -106,9 +108,10 @@ void TForm7::ListBox1Click() {
     synEdit1_->setReadOnly(false);
     synEdit1_->clearLines();
     synEdit1_->setReadOnly(true);
-    const QListWidgetItem* item = listBox1_->currentItem();
-    if (!item || !item->isSelected())
+    const QList<QListWidgetItem*> selected = listBox1_->selectedItems();
+    if (selected.isEmpty())
         return;
+    const QListWidgetItem* item = selected.first();
     using Show = void (*)(SourceEditor&);
     static const Show shows[] = {sampler::show_shablon1, sampler::show_shablon2,
                                  sampler::show_shablon3, sampler::show_shablon4,

@@ -27,7 +27,14 @@ struct BrowserFixture : ::testing::Test {
             titles << form.titleList().item(i)->text();
         return titles;
     }
-    void choose(int row) { form.titleList().setCurrentRow(row); }
+    // A click with the mouse on the title in row `row` of the list.
+    void choose(int row) {
+        form.show();
+        QListWidget& list = form.titleList();
+        ASSERT_LT(row, list.count());
+        const QRect rect = list.visualItemRect(list.item(row));
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+    }
 };
 
 } // namespace
