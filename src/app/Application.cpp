@@ -46,6 +46,9 @@ Application::Application(const QString& programPath, const QStringList& argument
     HandlerMap form2Handlers;
     jarListCommands_.addHandlers(form2Handlers);
     form2_.attach(bench_, form2Handlers);
+    form7_.setMainEditor(&form1_.editor());
+    templateCommands_.addHandlers(handlers_);
+    helpCommands_.addHandlers(handlers_);
     form1_.attach(bench_, handlers_);
 }
 

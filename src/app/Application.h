@@ -1,5 +1,6 @@
 #pragma once
 
+#include "about/HelpCommands.h"
 #include "about/TForm5.h"
 #include "about/TForm6.h"
 #include "app/EditCommands.h"
@@ -21,6 +22,7 @@
 #include "deploy/unitFX.h"
 #include "editing/TForm4.h"
 #include "settings/TForm3.h"
+#include "templates/TemplateCommands.h"
 #include "templates/Unit7.h"
 
 #include <QStringList>
@@ -74,4 +76,8 @@ private:
     ScriptCommands scriptCommands_{bench_};
     JarCommands jarCommands_{bench_, form2_, [this] { form2_.exec(); }};
     JarListCommands jarListCommands_{bench_, form2_};
+
+    TemplateCommands templateCommands_{bench_, [this] { form1_.setInputOutputVisible(true); },
+                                       [this] { form7_.exec(); }};
+    HelpCommands helpCommands_{bench_, &form5_, &form6_};
 };

@@ -1,4 +1,138 @@
 #include "templates/Unit7.h"
 
+#include "editor/SourceEditor.h"
+#include "templates/catalogue.h"
+#include "templates/sampler_unit.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace {
+
+template <typename W> W* named(W* widget, const QString& name, const QString& accessible) {
+    widget->setObjectName(name);
+    widget->setAccessibleName(accessible);
+    return widget;
+}
+
+} // namespace
+
 TForm7::TForm7(QWidget* parent)
-    : SecondaryWindow(QStringLiteral("Form7"), QStringLiteral("Шаблоны проектов"), parent) {}
+    : SecondaryWindow(QStringLiteral("Form7"), QStringLiteral("Шаблоны проектов"), parent) {
+    resize(921, 590);
+    setWindowState(Qt::WindowMaximized);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+
+    auto* top = named(new QFrame(this), QStringLiteral("Panel1"), QStringLiteral("Фильтр"));
+    top->setFixedHeight(50);
+    auto* label = named(new QLabel(QStringLiteral("Фильтр:  "), top), QStringLiteral("Label1"),
+                        QStringLiteral("Фильтр:  "));
+    QFont bold = label->font();
+    bold.setBold(true);
+    bold.setPixelSize(15);
+    label->setFont(bold);
+    edit1_ = named(new QLineEdit(top), QStringLiteral("Edit1"), QStringLiteral("Фильтр:  "));
+    edit1_->setFixedWidth(280);
+    label->setBuddy(edit1_);
+    button1_ = named(new QPushButton(QStringLiteral("Использовать"), top),
+                     QStringLiteral("Button1"), QStringLiteral("Использовать"));
+    button2_ = named(new QPushButton(QStringLiteral("Копировать"), top), QStringLiteral("Button2"),
+                     QStringLiteral("Копировать"));
+    button1_->setAutoDefault(false);
+    button2_->setAutoDefault(false);
+    auto* topLayout = new QHBoxLayout(top);
+    topLayout->addWidget(label);
+    topLayout->addWidget(edit1_);
+    topLayout->addWidget(button1_);
+    topLayout->addWidget(button2_);
+    topLayout->addStretch(1);
+
+    auto* splitter =
+        named(new QSplitter(Qt::Horizontal, this), QStringLiteral("Splitter1"), QString());
+    auto* left = named(new QFrame(splitter), QStringLiteral("Panel2"), QString());
+    listBox1_ = named(new QListWidget(left), QStringLiteral("ListBox1"),
+                      QStringLiteral("Шаблоны проектов"));
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->addWidget(listBox1_);
+    synEdit1_ = named(new SourceEditor(splitter), QStringLiteral("SynEdit1"),
+                      QStringLiteral("Текст шаблона"));
+    synEdit1_->setReadOnly(true);
+    splitter->addWidget(left);
+    splitter->addWidget(synEdit1_);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({549, 921 - 549});
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(top);
+    layout->addWidget(splitter, 1);
+
+    // FormCreate: the full list holds the catalogue, the filtered list starts empty.
+    full_ = sampler::titles();
+    LSL(full_);
+
+    connect(edit1_, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
+    // A click changes the current item before it selects it: the preview follows the
+    // selection, which also serves the keyboard.
+    connect(listBox1_, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!refilling_)
+            ListBox1Click();
+    });
+    connect(button1_, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(button2_, &QPushButton::clicked, this, [this] { Button2Click(); });
+}
+
+void TForm7::LSL(const QStringList& titles) {
+    refilling_ = true;
+    listBox1_->clear();
+    listBox1_->addItems(titles);
+    listBox1_->setCurrentRow(-1);
+    refilling_ = false;
+}
+
+void TForm7::Edit1Change() {
+    const QString text = edit1_->text();
+    filtered_ = filter_titles(full_, text);
+    LSL(text.isEmpty() ? full_ : filtered_);
+}
+
+void TForm7::ListBox1Click() {
+    synEdit1_->setReadOnly(false);
+    synEdit1_->clearLines();
+    synEdit1_->setReadOnly(true);
+    const QList<QListWidgetItem*> selected = listBox1_->selectedItems();
+    if (selected.isEmpty())
+        return;
+    const QListWidgetItem* item = selected.first();
+    using Show = void (*)(SourceEditor&);
+    static const Show shows[] = {sampler::show_shablon1, sampler::show_shablon2,
+                                 sampler::show_shablon3, sampler::show_shablon4,
+                                 sampler::show_shablon5};
+    const qsizetype index = full_.indexOf(item->text());
+    if (index >= 0 && index < qsizetype(std::size(shows)))
+        shows[index](*synEdit1_);
+}
+
+void TForm7::Button1Click() {
+    if (mainEditor_) {
+        const QByteArrayList lines = synEdit1_->lines();
+        mainEditor_->beginUndoAction();
+        for (const QByteArray& line : lines)
+            mainEditor_->addLine(line);
+        mainEditor_->endUndoAction();
+    }
+    close();
+}
+
+void TForm7::Button2Click() {
+    if (synEdit1_->hasSelection())
+        synEdit1_->copySelection();
+}

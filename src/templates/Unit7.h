@@ -2,8 +2,48 @@
 
 #include "app/SecondaryWindow.h"
 
+#include <QStringList>
+
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class SourceEditor;
+
+// The project template browser: a filter over the example titles, the title list, and a
+// read-only preview of the chosen example with the main editor's look and highlighting.
+// "Использовать" appends the preview to the main editor and closes; "Копировать" copies the
+// preview's selection.
 class TForm7 : public SecondaryWindow {
     Q_OBJECT
 public:
     explicit TForm7(QWidget* parent = nullptr);
+
+    // The editor that "Использовать" appends to. Must be set before the window is used.
+    void setMainEditor(SourceEditor* editor) { mainEditor_ = editor; }
+
+    QLineEdit& filterEdit() { return *edit1_; }
+    QListWidget& titleList() { return *listBox1_; }
+    SourceEditor& preview() { return *synEdit1_; }
+    QPushButton& useButton() { return *button1_; }
+    QPushButton& copyButton() { return *button2_; }
+
+    // The handlers, callable as the controls call them.
+    void Edit1Change();
+    void ListBox1Click();
+    void Button1Click();
+    void Button2Click();
+
+private:
+    void LSL(const QStringList& titles);
+
+    SourceEditor* mainEditor_ = nullptr;
+    QStringList full_;
+    QStringList filtered_;
+    bool refilling_ = false;
+
+    QLineEdit* edit1_ = nullptr;
+    QListWidget* listBox1_ = nullptr;
+    SourceEditor* synEdit1_ = nullptr;
+    QPushButton* button1_ = nullptr;
+    QPushButton* button2_ = nullptr;
 };

@@ -1,0 +1,103 @@
+#include "about/help_documents.h"
+
+#include "about/help_rules.h"
+#include "app/Dialogs.h"
+#include "app/Messages.h"
+#include "app/PlatformError.h"
+#include "app/Shared.h"
+#include "app/Surface.h"
+#include "app/Workbench.h"
+#include "build/Launcher.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <cerrno>
+#include <unistd.h>
+
+DesktopOpener::~DesktopOpener() {
+    // A QProcess that is destroyed kills its program; the viewer stays open instead.
+    for (QProcess* p : findChildren<QProcess*>()) {
+        if (p->state() == QProcess::NotRunning)
+            continue;
+        p->disconnect(this);
+        p->setParent(nullptr);
+    }
+}
+
+void DesktopOpener::open(const QString& fileName) {
+    const QString program = QStandardPaths::findExecutable(help::desktop_opener());
+    if (program.isEmpty())
+        throw PlatformError(msg::cannotStart(help::desktop_opener(), msg::reason(ENOENT)));
+    auto* process = new QProcess(this);
+    process->setProgram(program);
+    process->setArguments({fileName});
+    process->setWorkingDirectory(QDir::currentPath());
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    connect(process, &QProcess::finished, this,
+            [this, process, fileName](int exitCode, QProcess::ExitStatus status) {
+                --running_;
+                process->deleteLater();
+                const int code = status == QProcess::NormalExit ? exitCode : -1;
+                if (code != 0)
+                    dialogs_.error(help::viewer_failed(fileName, code));
+                Q_EMIT finished(code);
+            });
+    process->start();
+    if (!process->waitForStarted(10000)) {
+        const QString reason = process->errorString();
+        delete process;
+        throw PlatformError(msg::cannotStart(help::desktop_opener(), reason));
+    }
+    ++running_;
+}
+
+namespace help {
+
+void open_document(Workbench& bench, const QString& fileName, Attempts attempts,
+                   DesktopOpener* desktop) {
+    Shared& s = bench.state;
+    if (!QFileInfo::exists(document_path(s.pr_path, s.st_p, fileName)))
+        return;
+    const QString folder = document_folder(s.pr_path);
+    if (::chdir(QFile::encodeName(folder).constData()) != 0)
+        throw PlatformError(msg::cannotEnterFolder(folder, msg::reason(errno)));
+
+    const QStringList names = browsers();
+    Launch launch;
+    launch.program = names.first();
+    launch.arguments = QStringList{fileName};
+    if (attempts == Attempts::Single) {
+        bench.launcher.start(launch);
+        return;
+    }
+
+    bench.surface.setMessage(QString());
+    bench.surface.setMessage(fileName);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        launch.program = names[i];
+        try {
+            bench.launcher.start(launch);
+            return;
+        } catch (const PlatformError&) {
+            if (i + 1 < names.size())
+                continue;
+            // Many school machines have a PDF viewer but no Chromium: the desktop's opener.
+            // When that cannot start either, the browser's failure is the one reported.
+            if (!desktop)
+                throw;
+            try {
+                desktop->open(fileName);
+                return;
+            } catch (const PlatformError&) {
+            }
+            throw;
+        }
+    }
+}
+
+} // namespace help

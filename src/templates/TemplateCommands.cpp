@@ -1,0 +1,99 @@
+#include "templates/TemplateCommands.h"
+
+#include "app/Messages.h"
+#include "app/PlatformError.h"
+#include "app/Shared.h"
+#include "app/Surface.h"
+#include "app/TextFiles.h"
+#include "app/Workbench.h"
+#include "editing/snippets.h"
+#include "editor/SourceEditor.h"
+#include "templates/code_templates.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <unistd.h>
+
+namespace {
+
+QByteArray joined(const QByteArrayList& lines) {
+    QByteArray text;
+    for (const QByteArray& line : lines)
+        text += line + '\n';
+    return text;
+}
+
+} // namespace
+
+void TemplateCommands::replaceText(const QByteArrayList& lines) {
+    // One undo step: a wrong click does not cost the pupil their program.
+    bench_.editor.beginUndoAction();
+    bench_.editor.setWholeText(joined(lines));
+    bench_.editor.endUndoAction();
+}
+
+void TemplateCommands::MenuItem84Click() {
+    insert_snippet(bench_.editor, code_templates::sum_lines(), SnippetPlace::BelowCaret);
+}
+
+void TemplateCommands::MenuItem10Click() {
+    replaceText(code_templates::console_lines());
+}
+
+void TemplateCommands::MenuItem11Click() {
+    replaceText(code_templates::window_lines());
+}
+
+void TemplateCommands::MenuItem45Click() {
+    replaceText(code_templates::fx_lines());
+}
+
+void TemplateCommands::MenuItem46Click() {
+    replaceText(code_templates::input_output_lines());
+    if (showInputOutput_)
+        showInputOutput_();
+}
+
+void TemplateCommands::MenuItem47Click() {
+    replaceText(code_templates::applet_lines());
+}
+
+void TemplateCommands::SpeedButton17Click() {
+    Shared& s = bench_.state;
+    s.list.clear();
+    bench_.surface.setMessage(QString());
+    const QString path = s.pr_dir + s.st_p + QLatin1String(code_templates::kScratchFile);
+
+    if (!QFileInfo::exists(path)) {
+        if (::chdir(QFile::encodeName(s.pr_dir).constData()) != 0)
+            throw PlatformError(msg::cannotEnterFolder(s.pr_dir, msg::reason(errno)));
+        for (const QByteArray& line : code_templates::scratch_lines())
+            s.list << QString::fromUtf8(line);
+        // Written first and atomically: when it fails, the pupil's text is still there.
+        try {
+            textfiles::writeLines(path, s.list);
+        } catch (const PlatformError&) {
+            s.list.clear();
+            throw;
+        }
+        s.list.clear();
+    }
+    // Read before anything changes: loadFile leaves the editor as it was when it throws.
+    bench_.editor.loadFile(path);
+    s.fullfilename = path;
+    s.dirfile = s.pr_dir;
+    bench_.surface.setMessage(s.filename);
+}
+
+void TemplateCommands::addHandlers(HandlerMap& handlers) {
+    handlers.insert(QStringLiteral("MenuItem84Click"), [this] { MenuItem84Click(); });
+    handlers.insert(QStringLiteral("MenuItem10Click"), [this] { MenuItem10Click(); });
+    handlers.insert(QStringLiteral("MenuItem11Click"), [this] { MenuItem11Click(); });
+    handlers.insert(QStringLiteral("MenuItem45Click"), [this] { MenuItem45Click(); });
+    handlers.insert(QStringLiteral("MenuItem46Click"), [this] { MenuItem46Click(); });
+    handlers.insert(QStringLiteral("MenuItem47Click"), [this] { MenuItem47Click(); });
+    handlers.insert(QStringLiteral("SpeedButton17Click"), [this] { SpeedButton17Click(); });
+    if (showBrowser_)
+        handlers.insert(QStringLiteral("MenuItem63Click"), [this] { showBrowser_(); });
+}
