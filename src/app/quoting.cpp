@@ -23,3 +23,7 @@ QString shell_quote(const QString& value) {
     quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
     return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
+
+QString script_word(const QString& value) {
+    return value.isEmpty() ? QString() : shell_quote(value);
+}

@@ -105,10 +105,6 @@ QString prepareFx(Workbench& bench) {
 
 } // namespace
 
-QString script_word(const QString& value) {
-    return value.isEmpty() ? value : shell_quote(value);
-}
-
 QStringList compile_run_fx_script(const Shared& s, const QString& sourceName,
                                   const QString& qualifiedClass, const QString& dOption) {
     const QString javac = fxTool(s, s.st_javac);

@@ -13,9 +13,6 @@ struct Workbench;
 // written as it is when the shell treats none of its characters specially, else quoted whole;
 // an empty word stays empty.
 
-// The script word for a composed value: "" for "", else shell_quote(value).
-QString script_word(const QString& value);
-
 // "0_compile_run_fx.sh": the tools of `dirjdk` (always with their folder, "/bin/javac" when it
 // is empty) and the JavaFX modules of `dirfx` + st_lib.
 QStringList compile_run_fx_script(const Shared& s, const QString& sourceName,

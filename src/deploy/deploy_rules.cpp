@@ -75,10 +75,6 @@ QStringList fx_init_lines(const QString& jdkFolder, const QString& fxFolder, con
             hashes + QLatin1Char(' ')};
 }
 
-QString script_word(const QString& value) {
-    return value.isEmpty() ? QString() : shell_quote(value);
-}
-
 QStringList jdeps_script_lines(const QString& tool, const QString& classFile) {
     return script_around(QStringLiteral("jdeps"),
                          script_word(tool) + QLatin1Char(' ') + script_word(classFile));

@@ -22,9 +22,6 @@ QStringList plain_init_lines(const QString& jdkFolder, const QString& mainClass)
 QStringList fx_init_lines(const QString& jdkFolder, const QString& fxFolder, const QString& modules,
                           const QString& mainClass);
 
-// A word for a generated script: empty stays empty, anything else as shell_quote() gives it.
-QString script_word(const QString& value);
-
 // "0_jdeps.sh" (8 lines): jdeps as `tool` on the class file `classFile`, each quoted as a word.
 QStringList jdeps_script_lines(const QString& tool, const QString& classFile);
 // "create_runtime.sh" (8 lines) around the jlink command line.

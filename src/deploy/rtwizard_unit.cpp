@@ -1,20 +1,17 @@
 #include "deploy/rtwizard_unit.h"
 
+#include "about/help_documents.h"
+#include "about/help_rules.h"
 #include "app/Dialogs.h"
-#include "app/Messages.h"
-#include "app/PlatformError.h"
 #include "app/Shared.h"
 #include "app/Surface.h"
 #include "app/TextFiles.h"
 #include "app/Workbench.h"
-#include "build/Launcher.h"
 #include "build/script_launch.h"
 #include "build/source_steps.h"
 #include "deploy/deploy_rules.h"
 
 #include <QCheckBox>
-#include <QFile>
-#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -25,9 +22,6 @@
 #include <QRadioButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
-
-#include <cerrno>
-#include <unistd.h>
 
 namespace rtwizard {
 QString str_script;
@@ -300,17 +294,8 @@ void TForm8::Button4Click() {
 
 void TForm8::Button1Click() {
     run([this] {
-        const Shared& s = bench_->state;
-        const QString docFolder = folder_of(s.pr_path) + QStringLiteral("/doc/");
-        const QString name = QStringLiteral("jlink_command.pdf");
-        if (!QFileInfo::exists(folder_of(s.pr_path) + s.st_p + QStringLiteral("doc/") + name))
-            return;
-        if (::chdir(QFile::encodeName(docFolder).constData()) != 0)
-            throw PlatformError(msg::cannotEnterFolder(docFolder, msg::reason(errno)));
-        Launch launch;
-        launch.program = QStringLiteral("chromium-browser");
-        launch.arguments << name;
-        bench_->launcher.start(launch);
+        help::open_document(*bench_, QString::fromLatin1(help::kJlinkCommands),
+                            help::Attempts::Single);
     });
 }
 
