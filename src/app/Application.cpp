@@ -38,6 +38,7 @@ Application::Application(const QString& programPath, const QStringList& argument
     editCommands_.addHandlers(handlers_);
     fileCommands_.addHandlers(handlers_);
     compileCommands_.addHandlers(handlers_);
+    editingCommands_.addHandlers(handlers_);
     form1_.attach(bench_, handlers_);
 }
 

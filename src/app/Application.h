@@ -15,6 +15,7 @@
 #include "deploy/TForm2.h"
 #include "deploy/rtwizard_unit.h"
 #include "deploy/unitFX.h"
+#include "editing/EditingCommands.h"
 #include "editing/TForm4.h"
 #include "settings/TForm3.h"
 #include "templates/Unit7.h"
@@ -54,7 +55,7 @@ private:
 
     TForm2 form2_{&form1_};
     TForm3 form3_{&form1_};
-    TForm4 form4_{&form1_};
+    TForm4 form4_{bench_, &form1_};
     TForm5 form5_{&form1_};
     TForm6 form6_{&form1_};
     TForm7 form7_{&form1_};
@@ -65,4 +66,6 @@ private:
     EditCommands editCommands_{bench_};
     FileCommands fileCommands_{bench_, [this] { form1_.close(); }};
     CompileCommands compileCommands_{bench_};
+    EditingCommands editingCommands_{bench_, form1_.inputMemo(), form1_.outputMemo(),
+                                     [this] { form4_.showWindow(); }};
 };
