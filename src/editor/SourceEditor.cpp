@@ -2,6 +2,7 @@
 
 #include "app/TextFiles.h"
 #include "app/text_lines.h"
+#include "editor/EditorAccessible.h"
 #include "editor/JavaLexer.h"
 
 #include <QAccessible>
@@ -120,12 +121,12 @@ private:
     QSize startSize_;
 };
 
-// The editor's accessibility interface: an editable text with the widget's name. QScintilla's
-// own interface counts the characters from the start of the text on every caret move, which
-// makes a large file crawl.
+// The editor's accessibility interface: its text, caret and selection, converted per line.
+// QScintilla's own interface counts the characters from the start of the text on every caret
+// move, which makes a large file crawl.
 QAccessibleInterface* accessible_editor(const QString& className, QObject* object) {
     if (className == QLatin1String("SourceEditor") && object && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::EditableText);
+        return new EditorAccessible(static_cast<SourceEditor*>(object));
     return nullptr;
 }
 
@@ -338,8 +339,21 @@ void SourceEditor::markSelection() {
     framedTo_ = to;
 }
 
-void SourceEditor::onUpdateUi(int) {
+void SourceEditor::onUpdateUi(int updated) {
     scheduleTrim();
+    if ((updated & SC_UPDATE_SELECTION) && QAccessible::isActive()) {
+        // Screen readers follow the caret and the selection.
+        const int caret = EditorAccessible::offsetOf(this, SendScintilla(SCI_GETCURRENTPOS));
+        QAccessibleTextCursorEvent moved(this, caret);
+        QAccessible::updateAccessibility(&moved);
+        if (hasSelection()) {
+            QAccessibleTextSelectionEvent selected(
+                this, EditorAccessible::offsetOf(this, SendScintilla(SCI_GETSELECTIONSTART)),
+                EditorAccessible::offsetOf(this, SendScintilla(SCI_GETSELECTIONEND)));
+            selected.setCursorPosition(caret);
+            QAccessible::updateAccessibility(&selected);
+        }
+    }
 }
 
 void SourceEditor::onMarginClick(int position, int, int margin) {
