@@ -15,3 +15,5 @@ awk 'BEGIN {
 }' >"$work/Big.java"
 export build work
 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$root/bench/measure.sh"
+# Editing aids (HTML export, cp1251 conversion, screen reader on the large file).
+xvfb-run -a -s "-screen 0 1280x1024x24" bash "$root/bench/editing.sh"
