@@ -58,8 +58,8 @@ int main(int argc, char** argv) {
             << " MiB, text taken, converted, replaced, undo kept): " << qRound(replaced) << " ms\n";
     }
 
-    // A screen reader on the large file: the caret moves to the last line and its offset and
-    // line are read.
+    // A screen reader on the large file: the caret moves at the end and its offset and line are
+    // read, as the accessibility events of a caret move do.
     {
         SourceEditor editor;
         editor.resize(1200, 900);
@@ -69,26 +69,35 @@ int main(int argc, char** argv) {
         editor.repaint();
         QApplication::processEvents();
         QAccessible::setActive(true);
+        t.restart();
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&editor);
         QAccessibleTextInterface* text = a->textInterface();
-        text->cursorPosition(); // builds the line index once
-        t.restart();
         editor.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
-        const int caret = text->cursorPosition();
-        int s = 0;
-        int e = 0;
-        const QString line = text->textAtOffset(caret - 1, QAccessible::LineBoundary, &s, &e);
-        const double query = ms(t);
+        text->cursorPosition();
+        const double first = ms(t);
+        const long end = editor.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+        const auto moveAndRead = [&](long pos) {
+            editor.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, pos);
+            const int caret = text->cursorPosition();
+            int s = 0;
+            int e = 0;
+            return text->textAtOffset(caret, QAccessible::LineBoundary, &s, &e).size();
+        };
         t.restart();
-        editor.SendScintilla(QsciScintillaBase::SCI_GOTOPOS,
-                             editor.SendScintilla(QsciScintillaBase::SCI_GETLENGTH) - 2);
-        editor.viewport()->repaint();
-        QApplication::processEvents();
-        const double moved = ms(t);
-        out << "screen reader, caret to the last of " << editor.lineCount()
-            << " lines: offset and line read in " << QString::number(query, 'f', 3)
-            << " ms; caret move with events and repaint " << QString::number(moved, 'f', 2)
-            << " ms (offset " << caret << ", " << line.size() << " characters)\n";
+        qsizetype seen = 0;
+        for (int i = 1; i <= 100; ++i)
+            seen += moveAndRead(end - i);
+        const double steady = ms(t) / 100;
+        // An edit near the top, then a move at the end.
+        editor.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 10L, "x");
+        t.restart();
+        seen += moveAndRead(end - 5);
+        const double afterEdit = ms(t);
+        out << "screen reader on " << editor.lineCount()
+            << " lines: first look at the caret on the last line " << qRound(first)
+            << " ms; caret move at the end with offset and line read "
+            << QString::number(steady, 'f', 3) << " ms; the same after an edit on line 1 "
+            << QString::number(afterEdit, 'f', 3) << " ms (" << seen << ")\n";
     }
     return 0;
 }

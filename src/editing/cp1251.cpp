@@ -1,6 +1,9 @@
 #include "editing/cp1251.h"
 
+#include <QtEndian>
+
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -25,63 +28,54 @@ constexpr std::array<char16_t, 128> kHigh = {
     0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F, // ... я
 };
 
-// The UTF-8 form of each high byte: its length and up to three bytes.
+// The UTF-8 form of every byte: its length and its bytes, packed in one word so that each byte
+// is written with one store.
 struct Utf8 {
-    unsigned char length;
-    char bytes[3];
+    std::uint32_t packed; // the bytes in memory order (little-endian word)
+    std::uint32_t length;
 };
 
-constexpr std::array<Utf8, 128> make_utf8() {
-    std::array<Utf8, 128> out{};
-    for (std::size_t i = 0; i < 128; ++i) {
-        const char16_t c = kHigh[i];
+constexpr std::array<Utf8, 256> make_utf8() {
+    std::array<Utf8, 256> out{};
+    for (std::uint32_t b = 0; b < 256; ++b) {
+        if (b < 0x80) {
+            out[b] = Utf8{b, 1};
+            continue;
+        }
+        const std::uint32_t c = kHigh[b - 0x80];
         if (c < 0x800) {
-            out[i] = Utf8{2, {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F)), 0}};
+            out[b] = Utf8{(0xC0 | (c >> 6)) | ((0x80 | (c & 0x3F)) << 8), 2};
         } else {
-            out[i] = Utf8{
-                3,
-                {char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))}};
+            out[b] = Utf8{(0xE0 | (c >> 12)) | ((0x80 | ((c >> 6) & 0x3F)) << 8) |
+                              ((0x80 | (c & 0x3F)) << 16),
+                          3};
         }
     }
     return out;
 }
 
-constexpr std::array<Utf8, 128> kUtf8 = make_utf8();
+constexpr std::array<Utf8, 256> kUtf8 = make_utf8();
 
 } // namespace
 
 QByteArray cp1251_to_utf8(const QByteArray& bytes) {
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.constData());
     const qsizetype n = bytes.size();
-    qsizetype size = n;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (in[i] >= 0x80)
-            size += kUtf8[in[i] - 0x80].length - 1;
-    }
+    qsizetype size = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        size += kUtf8[in[i]].length;
     if (size == n)
         return bytes;
-    QByteArray out(size, Qt::Uninitialized);
+    // Every character is stored as a whole word; the last one may reach three bytes beyond.
+    QByteArray out(size + 3, Qt::Uninitialized);
     char* q = out.data();
-    qsizetype i = 0;
-    while (i < n) {
-        // Runs of ASCII are copied whole.
-        qsizetype j = i;
-        while (j < n && in[j] < 0x80)
-            ++j;
-        if (j > i) {
-            std::memcpy(q, in + i, size_t(j - i));
-            q += j - i;
-            i = j;
-        }
-        if (i < n) {
-            const Utf8& u = kUtf8[in[i] - 0x80];
-            q[0] = u.bytes[0];
-            q[1] = u.bytes[1];
-            if (u.length == 3)
-                q[2] = u.bytes[2];
-            q += u.length;
-            ++i;
-        }
+    for (qsizetype i = 0; i < n; ++i) {
+        const Utf8& u = kUtf8[in[i]];
+        // The table's words are in little-endian byte order, as on the machines this runs on.
+        static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN);
+        std::memcpy(q, &u.packed, 4);
+        q += u.length;
     }
+    out.truncate(size);
     return out;
 }

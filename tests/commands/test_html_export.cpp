@@ -223,3 +223,22 @@ TEST_F(HtmlExport, ReadOnlyFolderAsAnUnprivilegedUser) {
     EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
     EXPECT_TRUE(QDir(dir.path() + "/ro").entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
+
+TEST_F(HtmlExport, FiftyMegabytesAreExportedWhole) {
+    QByteArray big;
+    const QByteArray line = "    String s = \"Привет <мир> & все\"; int n = 42; // комментарий\n";
+    const int lines = int(50 * 1024 * 1024 / line.size());
+    big.reserve(qsizetype(lines) * line.size());
+    for (int i = 0; i < lines; ++i)
+        big += line;
+    t.editor.setWholeText(big);
+    big.clear();
+    t.dialogs.answers.push_back(t.path("big.html"));
+    commands.MenuItem75Click();
+    ASSERT_TRUE(t.dialogs.errors.isEmpty());
+    const QByteArray html = read_file(t.path("big.html"));
+    EXPECT_TRUE(html.startsWith("<!DOCTYPE html>"));
+    EXPECT_TRUE(html.endsWith("</pre>\n</body>\n</html>\n"));
+    EXPECT_EQ(html.count("&lt;мир&gt; &amp; все"), lines);
+    EXPECT_EQ(html.count('\n'), lines + html.left(html.indexOf("<pre>")).count('\n') + 4);
+}
