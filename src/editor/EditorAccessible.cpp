@@ -25,7 +25,24 @@ QString bytes_between(const Sci* e, long from, long to) {
     return QString::fromUtf8(out);
 }
 
+EditorAccessible::Listener listener = nullptr;
+
 } // namespace
+
+bool EditorAccessible::announcing() {
+    return listener || QAccessible::isActive();
+}
+
+void EditorAccessible::announce(QAccessibleEvent* event) {
+    if (listener)
+        listener(event);
+    else
+        QAccessible::updateAccessibility(event);
+}
+
+void EditorAccessible::setListener(Listener l) {
+    listener = l;
+}
 
 EditorAccessible::EditorAccessible(QsciScintillaBase* editor)
     : QAccessibleWidget(editor, QAccessible::EditableText) {

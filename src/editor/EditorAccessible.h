@@ -37,6 +37,14 @@ public:
     void scrollToSubstring(int startIndex, int endIndex) override;
     QString attributes(int offset, int* startOffset, int* endOffset) const override;
 
+    // Whether changes, caret and selection moves are announced: while assistive technology
+    // listens, or while a listener is set (for tests, where the platform has no
+    // accessibility). announce() hands an event to the listener, else to assistive technology.
+    using Listener = void (*)(QAccessibleEvent* event);
+    static bool announcing();
+    static void announce(QAccessibleEvent* event);
+    static void setListener(Listener listener);
+
     // Offset of a byte position and back (clamped to the text).
     static int offsetOf(const QsciScintillaBase* editor, long position);
     static long positionOf(const QsciScintillaBase* editor, int offset);

@@ -1,6 +1,8 @@
+#include "editor/EditorAccessible.h"
 #include "editor/SourceEditor.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -98,4 +100,77 @@ TEST_F(EditorAccessibleTest, LargeTextEndIsReachedByLine) {
     int e = -1;
     EXPECT_EQ(text->textAtOffset(caret - 1, QAccessible::LineBoundary, &s, &e),
               QStringLiteral("    int строка99999 = 1;"));
+}
+
+namespace {
+
+// What the editor tells assistive technology while accessibility is active.
+struct Heard {
+    QString kind;
+    int offset;
+    QString text;
+};
+QList<Heard>* heard = nullptr;
+
+void record(QAccessibleEvent* event) {
+    if (!heard)
+        return;
+    switch (event->type()) {
+    case QAccessible::TextInserted: {
+        auto* e = static_cast<QAccessibleTextInsertEvent*>(event);
+        heard->append({QStringLiteral("insert"), e->changePosition(), e->textInserted()});
+        break;
+    }
+    case QAccessible::TextRemoved: {
+        auto* e = static_cast<QAccessibleTextRemoveEvent*>(event);
+        heard->append({QStringLiteral("remove"), e->changePosition(), e->textRemoved()});
+        break;
+    }
+    case QAccessible::TextCaretMoved: {
+        auto* e = static_cast<QAccessibleTextCursorEvent*>(event);
+        heard->append({QStringLiteral("caret"), e->cursorPosition(), QString()});
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+TEST_F(EditorAccessibleTest, TypingAndCaretMovesAreAnnounced) {
+    editor.setWholeText(QStringLiteral("class Привет {}\n").toUtf8());
+    QList<Heard> events;
+    heard = &events;
+    // The offscreen platform has no accessibility bridge: the events go to a listener.
+    EditorAccessible::setListener(record);
+    editor.activateWindow();
+    editor.setFocus();
+    editor.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, long(QByteArray("class Привет").size()));
+    QTest::sendKeyEvent(QTest::Click, editor.viewport(), Qt::Key_unknown, QStringLiteral("ы"),
+                        Qt::NoModifier);
+    QTest::keyClick(editor.viewport(), Qt::Key_Backspace);
+    QApplication::processEvents();
+    EditorAccessible::setListener(nullptr);
+    heard = nullptr;
+
+    const auto find = [&](const QString& kind) {
+        QList<Heard> out;
+        for (const Heard& h : events) {
+            if (h.kind == kind)
+                out << h;
+        }
+        return out;
+    };
+    const QList<Heard> inserted = find(QStringLiteral("insert"));
+    ASSERT_EQ(inserted.size(), 1);
+    EXPECT_EQ(inserted[0].offset, 12);
+    EXPECT_EQ(inserted[0].text, QStringLiteral("ы"));
+    const QList<Heard> removed = find(QStringLiteral("remove"));
+    ASSERT_EQ(removed.size(), 1);
+    EXPECT_EQ(removed[0].offset, 12);
+    EXPECT_EQ(removed[0].text, QStringLiteral("ы"));
+    const QList<Heard> caret = find(QStringLiteral("caret"));
+    ASSERT_FALSE(caret.isEmpty());
+    EXPECT_EQ(caret.last().offset, 12);
 }
