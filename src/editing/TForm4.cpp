@@ -21,6 +21,15 @@ TForm4::TForm4(Workbench& bench, QWidget* parent)
     setFixedSize(681, 564);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
+}
+
+void TForm4::build() const {
+    if (listBox1_)
+        return;
+    const_cast<TForm4*>(this)->buildControls();
+}
+
+void TForm4::buildControls() {
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPixelSize(15);
     setFont(tahoma);
@@ -81,7 +90,18 @@ QPushButton* TForm4::makeButton(const char* name, const QString& caption,
     return button;
 }
 
+QListWidget& TForm4::listBox() {
+    build();
+    return *listBox1_;
+}
+
+QLineEdit& TForm4::edit() {
+    build();
+    return *edit1_;
+}
+
 void TForm4::showWindow() {
+    build();
     bench_.run([this] { FormActivate(); });
     exec();
 }
@@ -91,6 +111,7 @@ QString TForm4::keywordFile() const {
 }
 
 QStringList TForm4::items() const {
+    build();
     QStringList out;
     out.reserve(listBox1_->count());
     for (int i = 0; i < listBox1_->count(); ++i)
@@ -112,6 +133,7 @@ void TForm4::setItems(QStringList items) {
 }
 
 void TForm4::FormActivate() {
+    build();
     const QByteArrayList lines = textfiles::readLines(keywordFile());
     QStringList items;
     items.reserve(lines.size());
@@ -121,6 +143,7 @@ void TForm4::FormActivate() {
 }
 
 void TForm4::Button3Click() {
+    build();
     const QString text = edit1_->text();
     int at = listBox1_->count();
     if (sorted_) {
@@ -140,6 +163,7 @@ void TForm4::Button3Click() {
 }
 
 void TForm4::Button6Click() {
+    build();
     const QString text = edit1_->text();
     int found = -1;
     if (sorted_) {
@@ -172,6 +196,7 @@ void TForm4::Button6Click() {
 }
 
 void TForm4::Button4Click() {
+    build();
     const QList<QListWidgetItem*> selected = listBox1_->selectedItems();
     if (selected.isEmpty())
         return;
@@ -182,15 +207,18 @@ void TForm4::Button4Click() {
 }
 
 void TForm4::Button1Click() {
+    build();
     sorted_ = true;
     setItems(items());
 }
 
 void TForm4::Button2Click() {
+    build();
     textfiles::writeLines(keywordFile(), items());
 }
 
 void TForm4::Button5Click() {
+    build();
     bench_.editor.setCompletionEntries(textfiles::readLines(keywordFile()));
     accept();
 }

@@ -32,12 +32,16 @@ public:
     void Button2Click(); // "Сохранить"
     void Button5Click(); // "Выход"
 
-    QListWidget& listBox() { return *listBox1_; }
-    QLineEdit& edit() { return *edit1_; }
+    // The list and the field (the controls are made when first needed, so start-up stays
+    // light).
+    QListWidget& listBox();
+    QLineEdit& edit();
     bool sorted() const { return sorted_; }
     QStringList items() const;
 
 private:
+    void build() const;
+    void buildControls();
     QString keywordFile() const;
     void setItems(QStringList items);
     int compare(const QString& a, const QString& b) const;
