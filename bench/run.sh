@@ -16,3 +16,5 @@ awk 'BEGIN {
 export build work
 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$root/bench/measure.sh"
 xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bench/script_bench"
+# Editing aids (HTML export, cp1251 conversion, screen reader on the large file).
+xvfb-run -a -s "-screen 0 1280x1024x24" bash "$root/bench/editing.sh"

@@ -49,6 +49,7 @@ Application::Application(const QString& programPath, const QStringList& argument
     form7_.setMainEditor(&form1_.editor());
     templateCommands_.addHandlers(handlers_);
     helpCommands_.addHandlers(handlers_);
+    editingCommands_.addHandlers(handlers_);
     form1_.attach(bench_, handlers_);
 }
 

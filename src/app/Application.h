@@ -20,6 +20,7 @@
 #include "deploy/TForm2.h"
 #include "deploy/rtwizard_unit.h"
 #include "deploy/unitFX.h"
+#include "editing/EditingCommands.h"
 #include "editing/TForm4.h"
 #include "settings/TForm3.h"
 #include "templates/TemplateCommands.h"
@@ -60,7 +61,7 @@ private:
 
     TForm2 form2_{&form1_};
     TForm3 form3_{&form1_};
-    TForm4 form4_{&form1_};
+    TForm4 form4_{bench_, &form1_};
     TForm5 form5_{&form1_};
     TForm6 form6_{&form1_};
     TForm7 form7_{&form1_};
@@ -80,4 +81,6 @@ private:
     TemplateCommands templateCommands_{bench_, [this] { form1_.setInputOutputVisible(true); },
                                        [this] { form7_.exec(); }};
     HelpCommands helpCommands_{bench_, &form5_, &form6_};
+    EditingCommands editingCommands_{bench_, form1_.inputMemo(), form1_.outputMemo(),
+                                     [this] { form4_.showWindow(); }};
 };

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayList>
+#include <QList>
 
 class SourceEditor;
 
@@ -16,3 +17,14 @@ enum class SnippetPlace {
 // first gets one empty line, one more empty line is always appended at the end, then the lines
 // go in from the place on, each below the one before. The caret and the selection stay.
 void insert_snippet(SourceEditor& editor, const QByteArrayList& lines, SnippetPlace place);
+
+// One item of the "Вставить" menu: its handler's name, where it goes and its lines, exactly
+// (leading and trailing blanks included).
+struct Snippet {
+    const char* handler;
+    SnippetPlace place;
+    QByteArrayList lines;
+};
+
+// The nineteen snippets in menu order.
+const QList<Snippet>& snippet_table();

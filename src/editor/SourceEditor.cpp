@@ -2,6 +2,7 @@
 
 #include "app/TextFiles.h"
 #include "app/text_lines.h"
+#include "editor/EditorAccessible.h"
 #include "editor/JavaLexer.h"
 
 #include <QAccessible>
@@ -120,12 +121,12 @@ private:
     QSize startSize_;
 };
 
-// The editor's accessibility interface: an editable text with the widget's name. QScintilla's
-// own interface counts the characters from the start of the text on every caret move, which
-// makes a large file crawl.
+// The editor's accessibility interface: its text, caret and selection, converted per line.
+// QScintilla's own interface counts the characters from the start of the text on every caret
+// move, which makes a large file crawl.
 QAccessibleInterface* accessible_editor(const QString& className, QObject* object) {
     if (className == QLatin1String("SourceEditor") && object && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::EditableText);
+        return new EditorAccessible(static_cast<SourceEditor*>(object));
     return nullptr;
 }
 
@@ -259,10 +260,12 @@ QByteArray SourceEditor::range(long from, long to) const {
     return out;
 }
 
-void SourceEditor::onModified(int position, int modificationType, const char*, int, int, int, int,
-                              int, int, int) {
+void SourceEditor::onModified(int position, int modificationType, const char* text, int length, int,
+                              int, int, int, int, int) {
     if (!(modificationType & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)))
         return;
+    if (EditorAccessible::announcing())
+        announceChange(position, modificationType, text, length);
     if (!textChangePending_) {
         // Listeners of textChanged() hear of the change once it is done.
         textChangePending_ = true;
@@ -279,6 +282,40 @@ void SourceEditor::onModified(int position, int modificationType, const char*, i
     // The line the change starts on; a line broken here keeps the mark on its first part, and
     // joined lines keep it on the joined one.
     markTypedLine(position);
+}
+
+void SourceEditor::announceChange(long position, int modificationType, const char* text,
+                                  int length) {
+    // Screen readers hear what is inserted or removed, and where. The text is still as it was
+    // before the change, so the offset is the change's own. Scintilla gives the text of an
+    // insertion only once it is done: then it is taken before the next change, or right after
+    // the current event.
+    announcePendingInsert();
+    const int offset = EditorAccessible::offsetOf(this, position);
+    if (modificationType & SC_MOD_BEFOREINSERT) {
+        if (text) {
+            QAccessibleTextInsertEvent inserted(this, offset,
+                                                QString::fromUtf8(text, qsizetype(length)));
+            EditorAccessible::announce(&inserted);
+            return;
+        }
+        pendingInsert_ = {position, length, offset};
+        QTimer::singleShot(0, this, [this] { announcePendingInsert(); });
+        return;
+    }
+    QAccessibleTextRemoveEvent removed(this, offset,
+                                       QString::fromUtf8(range(position, position + long(length))));
+    EditorAccessible::announce(&removed);
+}
+
+void SourceEditor::announcePendingInsert() {
+    if (pendingInsert_.position < 0)
+        return;
+    const PendingInsert p = pendingInsert_;
+    pendingInsert_ = {};
+    QAccessibleTextInsertEvent inserted(
+        this, p.offset, QString::fromUtf8(range(p.position, p.position + p.length)));
+    EditorAccessible::announce(&inserted);
 }
 
 void SourceEditor::markTypedLine(long position) {
@@ -338,8 +375,22 @@ void SourceEditor::markSelection() {
     framedTo_ = to;
 }
 
-void SourceEditor::onUpdateUi(int) {
+void SourceEditor::onUpdateUi(int updated) {
     scheduleTrim();
+    if ((updated & SC_UPDATE_SELECTION) && EditorAccessible::announcing()) {
+        announcePendingInsert();
+        // Screen readers follow the caret and the selection.
+        const int caret = EditorAccessible::offsetOf(this, SendScintilla(SCI_GETCURRENTPOS));
+        QAccessibleTextCursorEvent moved(this, caret);
+        EditorAccessible::announce(&moved);
+        if (hasSelection()) {
+            QAccessibleTextSelectionEvent selected(
+                this, EditorAccessible::offsetOf(this, SendScintilla(SCI_GETSELECTIONSTART)),
+                EditorAccessible::offsetOf(this, SendScintilla(SCI_GETSELECTIONEND)));
+            selected.setCursorPosition(caret);
+            EditorAccessible::announce(&selected);
+        }
+    }
 }
 
 void SourceEditor::onMarginClick(int position, int, int margin) {

@@ -101,6 +101,16 @@ private:
                     int linesAdded, int line, int foldLevelNow, int foldLevelPrev, int token,
                     int annotationLinesAdded);
 
+    void announceChange(long position, int modificationType, const char* text, int length);
+    void announcePendingInsert();
+
+    // An insertion whose text assistive technology has not heard yet.
+    struct PendingInsert {
+        long position = -1;
+        long length = 0;
+        int offset = 0;
+    };
+    PendingInsert pendingInsert_;
     bool noLines_ = true;
     bool internalChange_ = false;
     bool trimming_ = false;

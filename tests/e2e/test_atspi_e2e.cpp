@@ -1,0 +1,56 @@
+#include "support/fakes.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+// The real program under the X display with the accessibility bridge on; a screen reader's
+// view of the editor read over AT-SPI by pyatspi: the whole text, the caret, and a caret moved
+// from outside.
+TEST(AtSpi, ScreenReaderReadsTheEditorsTextAndCaret) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY") ||
+        qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        GTEST_SKIP() << "needs an X display and a session bus (xvfb-run, dbus-run-session)";
+    QProcess probe;
+    probe.start("/usr/bin/python3", {"-c", "import pyatspi"});
+    if (!probe.waitForFinished(30000) || probe.exitCode() != 0)
+        GTEST_SKIP() << "python3-pyatspi is not installed";
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath("Hello.java");
+    const QString source = QStringLiteral("public class Hello {\n"
+                                          "    // Привет, мир\n"
+                                          "    public static void main(String[] a) {}\n"
+                                          "}");
+    write_file(file, source.toUtf8() + '\n');
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    env.insert("NO_AT_BRIDGE", "0");
+    env.remove("QT_QPA_PLATFORM");
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(VARMO_PROGRAM, {file});
+    ASSERT_TRUE(program.waitForStarted());
+
+    const int moveTo = int(source.indexOf(QStringLiteral("Привет")));
+    QProcess reader;
+    reader.setProcessEnvironment(env);
+    reader.start("/usr/bin/python3",
+                 {VARMO_SOURCE_DIR "/tests/e2e/read_editor_atspi.py", "Varmo-mini",
+                  QStringLiteral("Редактор"), QString::number(moveTo)});
+    const bool ended = reader.waitForFinished(90000);
+    program.kill();
+    program.waitForFinished();
+    ASSERT_TRUE(ended);
+    const QByteArray out = reader.readAllStandardOutput();
+    ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().constData();
+    const QJsonObject seen = QJsonDocument::fromJson(out).object();
+    EXPECT_EQ(seen.value("text").toString(), source);
+    EXPECT_EQ(seen.value("caret").toInt(), 0);
+    EXPECT_EQ(seen.value("moved").toInt(), moveTo);
+    EXPECT_EQ(seen.value("line").toString(), QStringLiteral("    // Привет, мир\n"));
+}

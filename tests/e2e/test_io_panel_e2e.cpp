@@ -1,0 +1,96 @@
+// The input/output panel of the real main window with the real JDK: the panel's compile and run
+// buttons, a program that reads input.txt and writes output.txt in its folder, and the tabs
+// saved and reloaded through the panel's own buttons.
+#include "app/Shared.h"
+#include "app/TForm1.h"
+#include "build/CompileCommands.h"
+#include "build/ProcessLauncher.h"
+#include "editing/EditingCommands.h"
+#include "support/fakes.h"
+
+#include <QAction>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QStandardPaths>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString jdk_home() {
+    const QString javac = QFileInfo(QStandardPaths::findExecutable("javac")).canonicalFilePath();
+    return javac.isEmpty() ? QString() : QFileInfo(javac).dir().absolutePath().chopped(4);
+}
+
+const QByteArray kSum = "import java.io.*;\n"
+                        "import java.util.Scanner;\n"
+                        "\n"
+                        "public class Sum {\n"
+                        "    public static void main(String[] args) throws IOException {\n"
+                        "        Scanner in = new Scanner(new File(\"input.txt\"));\n"
+                        "        int a = in.nextInt(), b = in.nextInt();\n"
+                        "        PrintWriter out = new PrintWriter(\"output.txt\", \"UTF-8\");\n"
+                        "        out.println(\"Сумма: \" + (a + b));\n"
+                        "        out.close();\n"
+                        "    }\n"
+                        "}\n";
+
+} // namespace
+
+TEST(InputOutputPanel, CompileRunAndReloadWithTheRealJdk) {
+    const QString jdk = jdk_home();
+    if (jdk.isEmpty())
+        GTEST_SKIP() << "no JDK";
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("папка ввода");
+    QDir().mkpath(folder);
+    const QString savedCwd = QDir::currentPath();
+
+    Shared state;
+    state.setFixedNames();
+    TForm1 form;
+    ProcessLauncher launcher(&form);
+    ScriptedDialogs dialogs;
+    Workbench bench{state, form.editor(), form, launcher, dialogs};
+    CompileCommands compile(bench);
+    EditingCommands editing(bench, form.inputMemo(), form.outputMemo(), {});
+    HandlerMap handlers;
+    compile.addHandlers(handlers);
+    editing.addHandlers(handlers);
+    form.attach(bench, handlers);
+
+    qputenv("FAKE_TERMINAL_OUT", dir.filePath("terminal.out").toUtf8());
+    state.dirjdk = jdk;
+    state.terminal = QStringLiteral(VARMO_FIXTURES "/fake-terminal");
+    state.fullfilename = folder + "/Sum.java";
+    state.dirfile = "/";
+    form.editor().setWholeText(kSum);
+
+    form.command("MenuItem44")->trigger(); // "Input Output" on: the panel shows, tabs reload
+    EXPECT_TRUE(form.command("MenuItem44")->isChecked());
+    EXPECT_TRUE(form.inputOutputVisible());
+
+    form.command("SpeedButton9")->trigger(); // compile, waited for
+    EXPECT_TRUE(QFileInfo::exists(folder + "/Sum.class"))
+        << read_file(dir.filePath("terminal.out")).toStdString();
+
+    form.inputMemo().setPlainText("20 22");
+    form.command("SpeedButton11")->trigger(); // save both tabs
+    EXPECT_EQ(read_file(folder + "/input.txt"), QByteArray("20 22\n"));
+    EXPECT_EQ(read_file(folder + "/output.txt"), QByteArray());
+
+    form.command("SpeedButton10")->trigger(); // run, then reload at once
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 30000 && !read_file(folder + "/output.txt").contains("Сумма"))
+        QTest::qWait(100);
+    form.command("SpeedButton12")->trigger(); // the pupil reloads after the program ended
+    EXPECT_EQ(form.outputMemo().toPlainText(), QStringLiteral("Сумма: 42"));
+    EXPECT_EQ(form.inputMemo().toPlainText(), QStringLiteral("20 22"));
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
+
+    qunsetenv("FAKE_TERMINAL_OUT");
+    QDir::setCurrent(savedCwd);
+}
