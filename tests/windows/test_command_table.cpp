@@ -248,7 +248,7 @@ TEST(CommandTable, ControlsMatchTheSystemsTable) {
 TEST(CommandTable, CaptionsAreExactBytes) {
     // The Latin "C" of two captions and the blanks inside and at the end are part of them.
     WindowBench w;
-    const auto* script = w.form.findChild<QMenu*>(QStringLiteral("MainMenu1_Script"));
+    const auto* script = w.form.findChild<QMenu*>(QStringLiteral("MenuItem22"));
     ASSERT_NE(script, nullptr);
     EXPECT_EQ(script->title().toUtf8(), QByteArray("C\xd0\xba\xd1\x80\xd0\xb8\xd0\xbf\xd1\x82"));
     EXPECT_EQ(w.command("MenuItem77")->text().toUtf8().left(1), QByteArray("C"));

@@ -332,17 +332,17 @@ TEST_F(ParametersFixture, LaunchControlsStartTheirTools) {
         QString program;
     } cases[] = {
         {"BitBtn8", "/opt/jdk/bin/javac"},
-        {"MainMenu1_Compile_CompileFX", "/opt/jdk/bin/javac"},
+        {"MenuItem21", "/opt/jdk/bin/javac"},
         {"BitBtn7", "/opt/jdk/bin/java"},
-        {"MainMenu1_Run_RunFX", "/opt/jdk/bin/java"},
+        {"MenuItem35", "/opt/jdk/bin/java"},
         {"BitBtn6", "/opt/jdk/bin/java"},
-        {"MainMenu1_Run_RunSwing", "/opt/jdk/bin/java"},
+        {"MenuItem34", "/opt/jdk/bin/java"},
         {"SpeedButton14", "/opt/jdk8/bin/javac"},
-        {"MainMenu1_Compile_CompileApplet", "/opt/jdk8/bin/javac"},
+        {"MenuItem49", "/opt/jdk8/bin/javac"},
         {"SpeedButton13", "/opt/jdk8/bin/appletviewer"},
-        {"MainMenu1_Run_RunApplet", "/opt/jdk8/bin/appletviewer"},
+        {"MenuItem48", "/opt/jdk8/bin/appletviewer"},
         {"SpeedButton5", "/opt/jdk/bin/java"},
-        {"MainMenu1_Run_RunJar", "/opt/jdk/bin/java"},
+        {"MenuItem36", "/opt/jdk/bin/java"},
         {"MenuItem50", "/opt/jdk/bin/./jshell"},
     };
     for (const Case& c : cases) {

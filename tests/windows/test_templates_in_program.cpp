@@ -16,10 +16,9 @@ TEST(TemplatesInProgram, ControlsAreEnabledAndTheInputOutputTemplateShowsThePane
     Application app(t.path("prog/Varmo-mini"), {t.path("work/A.java")}, t.path("work"), &t.dialogs,
                     &t.launcher);
     TForm1& form = app.mainWindow();
-    for (const char* name :
-         {"SpeedButton17", "MenuItem84", "MenuItem10", "MenuItem11", "MenuItem45", "MenuItem46",
-          "MenuItem47", "MenuItem63", "MainMenu1_File_ProjectTemplates", "MenuItem98",
-          "MenuItem105", "MenuItem26", "MenuItem27"})
+    for (const char* name : {"SpeedButton17", "MenuItem84", "MenuItem10", "MenuItem11",
+                             "MenuItem45", "MenuItem46", "MenuItem47", "MenuItem63", "MenuItem64",
+                             "MenuItem98", "MenuItem105", "MenuItem26", "MenuItem27"})
         EXPECT_TRUE(form.command(name) && form.command(name)->isEnabled()) << name;
 
     ASSERT_FALSE(form.inputOutputVisible());
@@ -44,7 +43,7 @@ TEST(TemplatesInProgram, BrowserFromTheFileMenuAppendsToTheMainEditor) {
         browser->titleList().setCurrentRow(2);
         browser->useButton().click();
     });
-    form.command("MainMenu1_File_ProjectTemplates")->trigger();
+    form.command("MenuItem64")->trigger();
     EXPECT_TRUE(shown);
     EXPECT_EQ(form.editor().lineCount(), 1 + 26);
     EXPECT_EQ(form.editor().line(1), "import java.text.DecimalFormat;");
