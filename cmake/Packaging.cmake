@@ -1,0 +1,110 @@
+# Installing and packaging the program folder.
+#
+# The program finds everything it uses (keyword list, launchers, icon, documents) beside its
+# own real path, so these go into one folder: /usr/lib/varmo-mini for `cmake --install` and
+# the Debian package, the top of the tarball for the portable folder. Which one is decided
+# when the install runs, from VARMO_PACKAGE in the environment ("deb", "portable" or unset),
+# which the packaging configuration (packaging/cpack_project.cmake) sets per generator.
+
+if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
+    set(CMAKE_INSTALL_PREFIX /usr CACHE PATH "Install prefix" FORCE)
+endif()
+
+install(CODE [[
+    set(VARMO_PACKAGE "$ENV{VARMO_PACKAGE}")
+    if(VARMO_PACKAGE STREQUAL "portable")
+        set(VARMO_PROGRAM_DIR ".")
+    else()
+        set(VARMO_PROGRAM_DIR "lib/varmo-mini")
+    endif()
+    # The package owns only a default keyword list; its postinst puts a copy into the program
+    # folder when there is none, so an upgrade never overwrites a teacher's list.
+    if(VARMO_PACKAGE STREQUAL "deb")
+        set(VARMO_KEYLIST_DIR "share/varmo-mini")
+    else()
+        set(VARMO_KEYLIST_DIR "${VARMO_PROGRAM_DIR}")
+    endif()
+]])
+
+install(TARGETS Varmo-mini RUNTIME DESTINATION "\${VARMO_PROGRAM_DIR}")
+install(FILES share/key_java.ini DESTINATION "\${VARMO_KEYLIST_DIR}")
+install(PROGRAMS ${VARMO_LAUNCHERS} DESTINATION "\${VARMO_PROGRAM_DIR}")
+install(FILES ${CMAKE_BINARY_DIR}/bin/Varmo.png DESTINATION "\${VARMO_PROGRAM_DIR}")
+install(FILES ${VARMO_DOCS} DESTINATION "\${VARMO_PROGRAM_DIR}/doc")
+if(VARMO_BESIDE_EXTRA)
+    install(FILES ${VARMO_BESIDE_EXTRA} DESTINATION "\${VARMO_PROGRAM_DIR}")
+endif()
+
+# The desktop's side: the command, the menu entry and its icon (not in the portable folder),
+# and the package's own documents.
+set(VARMO_MENU_ENTRY ${CMAKE_SOURCE_DIR}/packaging/varmo-mini.desktop)
+set(VARMO_APP_ICON ${CMAKE_BINARY_DIR}/bin/Varmo.png)
+set(VARMO_COPYRIGHT ${CMAKE_SOURCE_DIR}/packaging/copyright)
+set(VARMO_CHANGELOG_GZ ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+add_custom_command(OUTPUT ${VARMO_CHANGELOG_GZ}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
+    COMMAND sh -c "gzip -9n < \"$1\" > \"$2\"" sh ${CMAKE_SOURCE_DIR}/packaging/changelog
+            ${VARMO_CHANGELOG_GZ}
+    DEPENDS ${CMAKE_SOURCE_DIR}/packaging/changelog VERBATIM)
+add_custom_target(varmo_changelog ALL DEPENDS ${VARMO_CHANGELOG_GZ})
+
+install(CODE "
+    set(VARMO_MENU_ENTRY \"${VARMO_MENU_ENTRY}\")
+    set(VARMO_APP_ICON \"${VARMO_APP_ICON}\")
+    set(VARMO_COPYRIGHT \"${VARMO_COPYRIGHT}\")
+    set(VARMO_CHANGELOG_GZ \"${VARMO_CHANGELOG_GZ}\")
+")
+install(CODE [[
+    if(NOT VARMO_PACKAGE STREQUAL "portable")
+        # file(INSTALL) adds DESTDIR itself; the link is made by hand, so it gets it here.
+        set(bin "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/bin")
+        message(STATUS "Installing: ${bin}/varmo-mini")
+        file(MAKE_DIRECTORY "${bin}")
+        file(CREATE_LINK ../lib/varmo-mini/Varmo-mini "${bin}/varmo-mini" SYMBOLIC)
+        file(INSTALL "${VARMO_MENU_ENTRY}" DESTINATION "${CMAKE_INSTALL_PREFIX}/share/applications")
+        file(INSTALL "${VARMO_APP_ICON}"
+             DESTINATION "${CMAKE_INSTALL_PREFIX}/share/icons/hicolor/128x128/apps"
+             RENAME varmo-mini.png)
+        if(VARMO_PACKAGE STREQUAL "deb")
+            file(INSTALL "${VARMO_COPYRIGHT}" "${VARMO_CHANGELOG_GZ}"
+                 DESTINATION "${CMAKE_INSTALL_PREFIX}/share/doc/varmo-mini")
+        endif()
+    endif()
+]])
+
+# Packages: `cpack -G DEB` (or `cmake --build build --target package`) and `cpack -G TGZ`.
+set(CPACK_PACKAGE_NAME varmo-mini)
+set(CPACK_PACKAGE_VERSION 2.0.01)
+set(CPACK_PACKAGE_VENDOR "команда Varmo-mini")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Java source editor for school lessons")
+set(CPACK_GENERATOR DEB TGZ)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_SOURCE_DIR}/packaging/cpack_project.cmake)
+
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Varmo-mini team <varmo-mini@example.org>")
+set(CPACK_DEBIAN_PACKAGE_SECTION devel)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Loaded at run time, so dpkg-shlibdeps cannot see them: Qt's Russian texts and the editor font.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n, fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "default-jdk | openjdk-17-jdk, xterm | x-terminal-emulator, xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "openjfx, chromium")
+# The synopsis is CPACK_PACKAGE_DESCRIPTION_SUMMARY; CPack indents these lines and marks the
+# empty one as a paragraph break.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION [=[Varmo-mini is a small desktop editor for Java source files, made for
+teaching programming at school. A pupil opens or creates one .java file,
+edits it with syntax highlighting and word completion, and compiles and
+runs it with the JDK installed on the machine, directly or through small
+bash scripts shown in a terminal window.
+
+It also builds jars with manifests, writes launcher settings, finds the
+modules a program needs with jdeps, writes a jlink runtime script, runs
+JavaFX, Swing, applet and JShell programs, and exports HTML. Every text
+of the program is Russian.]=])
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
+    ${CMAKE_SOURCE_DIR}/packaging/postinst ${CMAKE_SOURCE_DIR}/packaging/postrm)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+include(CPack)

@@ -1,0 +1,11 @@
+# Per generator: the Debian package installs into /usr with the default keyword list kept
+# apart; the portable tarball is the program folder alone.
+if(CPACK_GENERATOR STREQUAL "DEB")
+    set(ENV{VARMO_PACKAGE} deb)
+    set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+elseif(CPACK_GENERATOR STREQUAL "TGZ")
+    set(ENV{VARMO_PACKAGE} portable)
+    set(CPACK_PACKAGING_INSTALL_PREFIX /)
+    set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+    set(CPACK_PACKAGE_FILE_NAME varmo-mini-${CPACK_PACKAGE_VERSION}-portable)
+endif()
