@@ -2,6 +2,7 @@
 // the JDK, and the fake terminal, which runs the jar tool and keeps what it printed. The jar's
 // contents are read with `jar tf`.
 #include "app/Shared.h"
+#include "build/LaunchCommands.h"
 #include "build/ProcessLauncher.h"
 #include "build/jar_list.h"
 #include "deploy/JarCommands.h"
@@ -172,6 +173,17 @@ TEST(JarE2e, InnerClassesASecondClassAndAPictureFromJarPlusRunFromTheJar) {
     EXPECT_EQ(b.t.surface.message(),
               jdk +
                   QStringLiteral("/bin/jar -cvfm Hello.jar MYMANIFEST.MF *.class мой рисунок.png"));
+
+    // The jar run command starts exactly this jar: its recorded start, carried out for real
+    // (the real start discards the output), prints the program's line.
+    LaunchCommands run(b.t.bench);
+    b.t.bench.run([&] { run.SpeedButton5Click(); });
+    ASSERT_EQ(b.t.launcher.launches.size(), 1u) << b.errors().toStdString();
+    const Launch& start = b.t.launcher.launches.front();
+    EXPECT_EQ(start.arguments.mid(0, 1), QStringList{QStringLiteral("-jar")});
+    const Result started = run_tool(start.program, start.arguments, b.t.dir.path());
+    EXPECT_EQ(started.exitCode, 0);
+    EXPECT_EQ(started.output, "внутренний аноним 5\n");
 }
 
 TEST(JarE2e, APackagePutsItsWholeTopFolderIn) {
