@@ -1,5 +1,6 @@
 // Every example of the template browser compiles with the real JDK; the Swing and JavaFX ones
 // open their windows on the X display; the benchmark runs.
+#include "app/text_lines.h"
 #include "e2e/java_tools.h"
 #include "support/fakes.h"
 #include "templates/sampler_unit.h"
@@ -7,17 +8,6 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
-
-namespace {
-
-QByteArray text_of(const QByteArrayList& lines) {
-    QByteArray text;
-    for (const QByteArray& l : lines)
-        text += l + '\n';
-    return text;
-}
-
-} // namespace
 
 TEST(SamplerWithTheJdk, EveryExampleCompilesAndEveryWindowOpens) {
     if (QStandardPaths::findExecutable("javac").isEmpty())
@@ -41,7 +31,7 @@ TEST(SamplerWithTheJdk, EveryExampleCompilesAndEveryWindowOpens) {
         const QStringList options = c.fx ? java_tools::fx_options() : QStringList();
         const java_tools::Result r =
             java_tools::compile(t.dir.path(), QString(c.cls) + ".java",
-                                text_of(sampler::example_lines(c.number)), options);
+                                join_lines(sampler::example_lines(c.number)), options);
         ASSERT_EQ(r.exitCode, 0) << r.output.toStdString();
         if (c.title) {
             EXPECT_EQ(java_tools::window_opens(t.dir.path(), options + QStringList{c.cls},
@@ -56,7 +46,7 @@ TEST(SamplerWithTheJdk, BenchmarkCountsForTenSecondsAndWaitsForEnter) {
         GTEST_SKIP() << "no JDK";
     TestBench t;
     ASSERT_EQ(
-        java_tools::compile(t.dir.path(), "Benchmark.java", text_of(sampler::example_lines(3)))
+        java_tools::compile(t.dir.path(), "Benchmark.java", join_lines(sampler::example_lines(3)))
             .exitCode,
         0);
     const java_tools::Result r = java_tools::run(t.dir.path(), {"Benchmark"}, "\n");

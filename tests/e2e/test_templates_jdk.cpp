@@ -1,22 +1,12 @@
 // Every new-file template compiles with the real JDK; the input/output one really turns
 // "input.txt" into "output.txt"; the window ones open their windows.
+#include "app/text_lines.h"
 #include "e2e/java_tools.h"
 #include "support/fakes.h"
 #include "templates/code_templates.h"
 
 #include <QStandardPaths>
 #include <gtest/gtest.h>
-
-namespace {
-
-QByteArray text_of(const QByteArrayList& lines) {
-    QByteArray text;
-    for (const QByteArray& l : lines)
-        text += l + '\n';
-    return text;
-}
-
-} // namespace
 
 TEST(TemplatesWithTheJdk, EveryTemplateCompiles) {
     if (QStandardPaths::findExecutable("javac").isEmpty())
@@ -38,7 +28,7 @@ TEST(TemplatesWithTheJdk, EveryTemplateCompiles) {
     for (const Case& c : cases) {
         TestBench t;
         const java_tools::Result r =
-            java_tools::compile(t.dir.path(), c.file, text_of(c.lines), c.options);
+            java_tools::compile(t.dir.path(), c.file, join_lines(c.lines), c.options);
         EXPECT_EQ(r.exitCode, 0) << c.file << ":\n" << r.output.toStdString();
     }
 }
@@ -47,15 +37,15 @@ TEST(TemplatesWithTheJdk, ConsoleTemplatesRun) {
     if (QStandardPaths::findExecutable("javac").isEmpty())
         GTEST_SKIP() << "no JDK";
     TestBench t;
-    ASSERT_EQ(
-        java_tools::compile(t.dir.path(), "Shablon.java", text_of(code_templates::console_lines()))
-            .exitCode,
-        0);
+    ASSERT_EQ(java_tools::compile(t.dir.path(), "Shablon.java",
+                                  join_lines(code_templates::console_lines()))
+                  .exitCode,
+              0);
     java_tools::Result r = java_tools::run(t.dir.path(), {"Shablon"}, "x\n");
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(r.output.contains("Шаблон программы!")) << r.output.toStdString();
 
-    ASSERT_EQ(java_tools::compile(t.dir.path(), "Sum.java", text_of(code_templates::sum_lines()))
+    ASSERT_EQ(java_tools::compile(t.dir.path(), "Sum.java", join_lines(code_templates::sum_lines()))
                   .exitCode,
               0);
     r = java_tools::run(t.dir.path(), {"Sum"}, "17 25\n");
@@ -67,7 +57,7 @@ TEST(TemplatesWithTheJdk, InputOutputTemplateTurnsInputIntoOutput) {
         GTEST_SKIP() << "no JDK";
     TestBench t;
     ASSERT_EQ(java_tools::compile(t.dir.path(), "Main.java",
-                                  text_of(code_templates::input_output_lines()))
+                                  join_lines(code_templates::input_output_lines()))
                   .exitCode,
               0);
     write_file(t.path("input.txt"), "40 2\n");
@@ -81,12 +71,12 @@ TEST(TemplatesWithTheJdk, WindowTemplatesOpenTheirWindows) {
         GTEST_SKIP() << "no JDK";
     TestBench t;
     ASSERT_EQ(java_tools::compile(t.dir.path(), "HelloWorldGUI.java",
-                                  text_of(code_templates::window_lines()))
+                                  join_lines(code_templates::window_lines()))
                   .exitCode,
               0);
     EXPECT_EQ(java_tools::window_opens(t.dir.path(), {"HelloWorldGUI"}, "HelloWorldGUI"), "");
     ASSERT_EQ(java_tools::compile(t.dir.path(), "HelloWorldApplicationFX.java",
-                                  text_of(code_templates::fx_lines()), java_tools::fx_options())
+                                  join_lines(code_templates::fx_lines()), java_tools::fx_options())
                   .exitCode,
               0);
     EXPECT_EQ(java_tools::window_opens(
