@@ -46,6 +46,7 @@ Application::Application(const QString& programPath, const QStringList& argument
     HandlerMap form2Handlers;
     jarListCommands_.addHandlers(form2Handlers);
     form2_.attach(bench_, form2Handlers);
+    checkMarks_.watchCommands(handlers_);
     form1_.attach(bench_, handlers_);
 }
 

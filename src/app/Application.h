@@ -14,6 +14,7 @@
 #include "build/LaunchCommands.h"
 #include "build/ProcessLauncher.h"
 #include "build/ScriptCommands.h"
+#include "checker/CheckMarks.h"
 #include "deploy/DeployCommands.h"
 #include "deploy/JarCommands.h"
 #include "deploy/TForm2.h"
@@ -74,4 +75,6 @@ private:
     ScriptCommands scriptCommands_{bench_};
     JarCommands jarCommands_{bench_, form2_, [this] { form2_.exec(); }};
     JarListCommands jarListCommands_{bench_, form2_};
+    // Compile errors marked in the editor as the pupil types.
+    CheckMarks checkMarks_{state_, form1_.editor()};
 };
