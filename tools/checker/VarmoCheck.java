@@ -16,6 +16,7 @@ import java.nio.charset.CharsetDecoder;
 import java.nio.charset.CoderResult;
 import java.nio.charset.CodingErrorAction;
 import java.nio.charset.StandardCharsets;
+import java.nio.file.Paths;
 import java.util.ArrayList;
 import java.util.List;
 import java.util.Locale;
@@ -28,6 +29,7 @@ import javax.tools.JavaFileManager;
 import javax.tools.JavaFileObject;
 import javax.tools.SimpleJavaFileObject;
 import javax.tools.StandardJavaFileManager;
+import javax.tools.StandardLocation;
 import javax.tools.ToolProvider;
 
 /**
@@ -175,6 +177,16 @@ public final class VarmoCheck {
     }
 
     static String argumentText(Object a) {
+        if (a instanceof Iterable) {
+            // A list of types: "int, String".
+            StringBuilder b = new StringBuilder();
+            for (Object item : (Iterable<?>) a) {
+                if (b.length() > 0)
+                    b.append(", ");
+                b.append(item);
+            }
+            return b.toString();
+        }
         String s = a.toString();
         // A nested diagnostic is given by its code, so the editor can word it too.
         try {
@@ -205,7 +217,7 @@ public final class VarmoCheck {
     }
 
     /** Fills the places of a diagnostic from character offsets; an empty range gets one char. */
-    static void place(Found f, Source src, long startPos, long endPos) {
+    static void place(Found f, Source src, long startPos, long pointPos, long endPos) {
         String t = src.text;
         int n = t.length();
         if (startPos < 0 || startPos > n) {
@@ -214,6 +226,13 @@ public final class VarmoCheck {
         }
         int s = (int) startPos;
         int e = endPos < 0 ? s : (int) Math.min(endPos, n);
+        // A range over several lines whose point (where the compiler puts its caret) lies on a
+        // later line is marked from the point, on the point's line, as the compiler reports.
+        if (pointPos > s && pointPos <= n && t.lastIndexOf('\n', (int) pointPos - 1) >= s) {
+            s = (int) pointPos;
+            if (e < s)
+                e = s;
+        }
         if (e <= s) {
             if (s < n && t.charAt(s) != '\n') {
                 e = s + 1;
@@ -245,13 +264,13 @@ public final class VarmoCheck {
             for (int i = 0; i < bad[1]; ++i)
                 hex.append(String.format("%02X", bytes[bad[0] + i] & 0xFF));
             f.code = ENCODING_ERROR;
-            f.message = "unmappable character (0x" + hex + ") for encoding UTF-8";
+            f.message = "unmappable character (0x" + hex + ") for encoding utf8";
             f.args.add(hex.toString());
-            f.args.add("UTF-8");
+            f.args.add("utf8");
             int at = 0;
             while (at < src.text.length() && src.byteAt[at] < bad[0])
                 ++at;
-            place(f, src, at, at + 1);
+            place(f, src, at, at, at + 1);
             found.add(f);
         }
 
@@ -261,13 +280,20 @@ public final class VarmoCheck {
         options.add("-encoding");
         options.add("utf8");
         options.add("-Xlint:none");
-        options.add("-classpath");
-        options.add(folder.isEmpty() ? "." : folder);
-        if (!fx.isEmpty() && new File(fx, "lib").isDirectory()) {
-            options.add("--module-path");
-            options.add(fx + "/lib");
-            options.add("--add-modules");
-            options.add("ALL-MODULE-PATH");
+        // The file manager is kept from check to check (it caches what it read of the JDK), so
+        // both paths are set anew every time.
+        try {
+            files.setLocationFromPaths(StandardLocation.CLASS_PATH,
+                    List.of(Paths.get(folder.isEmpty() ? "." : folder)));
+            if (!fx.isEmpty() && new File(fx, "lib").isDirectory()) {
+                files.setLocationFromPaths(StandardLocation.MODULE_PATH, List.of(Paths.get(fx, "lib")));
+                options.add("--add-modules");
+                options.add("ALL-MODULE-PATH");
+            } else {
+                files.setLocationFromPaths(StandardLocation.MODULE_PATH, List.of());
+            }
+        } catch (IOException | RuntimeException e) {
+            System.err.println("varmo-check: " + e);
         }
         DiagnosticListener<JavaFileObject> listener = d -> {
             if (d.getSource() != null && d.getSource() != src)
@@ -285,7 +311,7 @@ public final class VarmoCheck {
                 f.line = 0;
             else
                 place(f, src, d.getStartPosition() >= 0 ? d.getStartPosition() : d.getPosition(),
-                        d.getEndPosition());
+                        d.getPosition(), d.getEndPosition());
             found.add(f);
         };
         NoOutput out = new NoOutput(files);
