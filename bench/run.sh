@@ -16,3 +16,5 @@ awk 'BEGIN {
 export build work
 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$root/bench/measure.sh"
 xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bench/script_bench"
+# The compile-error checker: a warm and a first check, the helper's memory, typing with it.
+xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bench/checker_bench" "$build/bin/varmo-check.jar" "$work/Big.java"

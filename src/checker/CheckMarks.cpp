@@ -155,7 +155,9 @@ void CheckMarks::checkNow() {
     // The same java the run command starts.
     client_->setCommand(tool_path(s, s.dirjdk, s.st_java),
                         {QStringLiteral("-XX:+UseSerialGC"), QStringLiteral("-Xshare:auto"),
-                         QStringLiteral("-XX:TieredStopAtLevel=1"), QStringLiteral("-jar"), jar});
+                         QStringLiteral("-XX:TieredStopAtLevel=1"), QStringLiteral("-Xmx256m"),
+                         QStringLiteral("-XX:ReservedCodeCacheSize=24m"), QStringLiteral("-jar"),
+                         jar});
     if (client_->givenUp()) {
         clearMarks();
         return;

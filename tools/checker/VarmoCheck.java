@@ -322,7 +322,9 @@ public final class VarmoCheck {
                 ((com.sun.source.util.JavacTask) task).analyze();
             else
                 task.call();
-        } catch (IOException | RuntimeException e) {
+        } catch (IOException | RuntimeException | OutOfMemoryError | StackOverflowError e) {
+            // A text too big or too deep for this helper: what was found so far, and the
+            // helper lives on for the next check.
             System.err.println("varmo-check: " + e);
         }
         return found;
