@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QHelpEvent>
 #include <QToolTip>
 
 #include <algorithm>
@@ -58,10 +59,11 @@ CheckMarks::CheckMarks(const Shared& state, SourceEditor& editor, QObject* paren
     ed.SendScintilla(QsciScintilla::SCI_SETMARGINMASKN, 0,
                      mask | (1L << kErrorMarker) | (1L << kWarningMarker));
 
-    // The message where the mouse rests.
-    ed.SendScintilla(QsciScintilla::SCI_SETMOUSEDWELLTIME, 500);
-    connect(&ed, &QsciScintilla::SCN_DWELLSTART, this, &CheckMarks::onDwellStart);
-    connect(&ed, &QsciScintilla::SCN_DWELLEND, this, [] { QToolTip::hideText(); });
+    // The message at the caret (F4): black on pale yellow, like a tooltip.
+    ed.SendScintilla(QsciScintilla::SCI_CALLTIPSETFORE, QColor(0x00, 0x00, 0x00));
+    ed.SendScintilla(QsciScintilla::SCI_CALLTIPSETBACK, QColor(0xFF, 0xFF, 0xE1));
+    // The message where the mouse rests: Qt's tooltip event of the text area.
+    ed.viewport()->installEventFilter(this);
 
     // F4 / Shift+F4: next / previous mark.
     next_ = new QAction(QStringLiteral("Следующая ошибка"), &ed);
@@ -96,6 +98,14 @@ void CheckMarks::watchCommands(HandlerMap& handlers) {
 bool CheckMarks::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod)
         typing_ = true;
+    if (event->type() == QEvent::ToolTip && watched == editor_.viewport()) {
+        const QPoint at = static_cast<QHelpEvent*>(event)->pos();
+        const long position =
+            editor_.SendScintilla(QsciScintilla::SCI_CHARPOSITIONFROMPOINTCLOSE, at.x(), at.y());
+        if (!showTip(int(position), at.x(), at.y()))
+            QToolTip::hideText();
+        return true;
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -240,7 +250,7 @@ QString CheckMarks::messagesOnLine(int line) const {
     return found.join(QLatin1Char('\n'));
 }
 
-void CheckMarks::onDwellStart(int position, int x, int y) {
+bool CheckMarks::showTip(int position, int x, int y) {
     SourceEditor& ed = editor_;
     long margins = 0;
     for (int m = 0; m < 5; ++m)
@@ -253,8 +263,10 @@ void CheckMarks::onDwellStart(int position, int x, int y) {
     } else if (position >= 0) {
         text = messageAt(position);
     }
-    if (!text.isEmpty())
-        QToolTip::showText(ed.viewport()->mapToGlobal(QPoint(x, y)), text, ed.viewport());
+    if (text.isEmpty())
+        return false;
+    QToolTip::showText(ed.viewport()->mapToGlobal(QPoint(x, y)), text, ed.viewport());
+    return true;
 }
 
 void CheckMarks::gotoMark(bool forward) {

@@ -48,6 +48,9 @@ public:
     QString messageAt(long position) const;
     // The messages of the marks on a 0-based line, one per line of the result.
     QString messagesOnLine(int line) const;
+    // Shows the tooltip for a point of the text area (`position` is the text position there, or
+    // -1; in the margin, the messages of the line); false when there is no mark there.
+    bool showTip(int position, int x, int y);
     // Where the file of messages is read from (beside the program by default).
     void setMessagesFile(const QString& path) { messagesFile_ = path; }
     void setJarPath(const QString& path) { jarPath_ = path; }
@@ -64,7 +67,6 @@ private:
     void onTextChanged();
     void onChecked(const CheckAnswer& answer);
     void clearMarks();
-    void onDwellStart(int position, int x, int y);
     void loadMessages();
 
     const Shared& state_;

@@ -4,8 +4,11 @@
 #include "checker/CheckMarks.h"
 #include "support/fakes.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 namespace {
@@ -73,6 +76,17 @@ TEST(CheckMarks, MarksAfterTypingStopsF4MovesAndFixingRemoves) {
               "Не найдено: переменная «b» (класс Main). Проверьте, объявлено ли имя и нет ли "
               "опечатки");
     EXPECT_EQ(m.marks.messagesOnLine(2), "Ожидается ';'");
+
+    // The mouse resting on the underline, and on the margin bar, shows the message.
+    const int x = int(m.send(QsciScintilla::SCI_POINTXFROMPOSITION, 0, bStart)) + 2;
+    const int y = int(m.send(QsciScintilla::SCI_POINTYFROMPOSITION, 0, bStart)) + 4;
+    for (const QPoint at : {QPoint(x, y), QPoint(2, y)}) {
+        QHelpEvent help(QEvent::ToolTip, at, m.t.editor.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(m.t.editor.viewport(), &help);
+        EXPECT_TRUE(QToolTip::isVisible());
+        EXPECT_EQ(QToolTip::text(), m.marks.messageAt(bStart));
+        QToolTip::hideText();
+    }
 
     // F4 from the start: the first mark, its message at the caret; again: the second;
     // Shift+F4: back to the first.
