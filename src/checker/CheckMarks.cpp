@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHelpEvent>
+#include <QMouseEvent>
 #include <QToolTip>
 
 #include <algorithm>
@@ -63,7 +64,16 @@ CheckMarks::CheckMarks(const Shared& state, SourceEditor& editor, QObject* paren
     ed.SendScintilla(QsciScintilla::SCI_CALLTIPSETFORE, QColor(0x00, 0x00, 0x00));
     ed.SendScintilla(QsciScintilla::SCI_CALLTIPSETBACK, QColor(0xFF, 0xFF, 0xE1));
     // The message where the mouse rests: Qt's tooltip event of the text area.
+    // (Qt sends it only to a widget that hears the mouse move without a button pressed.)
+    ed.viewport()->setMouseTracking(true);
     ed.viewport()->installEventFilter(this);
+    restTimer_.setSingleShot(true);
+    restTimer_.setInterval(kRestMs);
+    connect(&restTimer_, &QTimer::timeout, this, [this] {
+        const long position = editor_.SendScintilla(QsciScintilla::SCI_CHARPOSITIONFROMPOINTCLOSE,
+                                                    restAt_.x(), restAt_.y());
+        showTip(int(position), restAt_.x(), restAt_.y());
+    });
 
     // F4 / Shift+F4: next / previous mark.
     next_ = new QAction(QStringLiteral("Следующая ошибка"), &ed);
@@ -98,6 +108,19 @@ void CheckMarks::watchCommands(HandlerMap& handlers) {
 bool CheckMarks::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod)
         typing_ = true;
+    if (watched == editor_.viewport()) {
+        // The mouse resting on a mark: its message after a short pause.
+        if (event->type() == QEvent::MouseMove) {
+            const auto* move = static_cast<QMouseEvent*>(event);
+            if (move->buttons() == Qt::NoButton && !messages_.isEmpty()) {
+                restAt_ = move->position().toPoint();
+                restTimer_.start();
+            }
+        } else if (event->type() == QEvent::Leave || event->type() == QEvent::MouseButtonPress ||
+                   event->type() == QEvent::Wheel) {
+            restTimer_.stop();
+        }
+    }
     if (event->type() == QEvent::ToolTip && watched == editor_.viewport()) {
         const QPoint at = static_cast<QHelpEvent*>(event)->pos();
         const long position =

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPoint>
 #include <QString>
 #include <QTimer>
 
@@ -35,6 +36,7 @@ public:
     void gotoMark(bool forward);
 
     static constexpr int kDelayMs = 700;
+    static constexpr int kRestMs = 600;
     static constexpr int kErrorIndicator = 20;
     static constexpr int kWarningIndicator = 21;
     static constexpr int kErrorMarker = 22;
@@ -73,6 +75,8 @@ private:
     SourceEditor& editor_;
     CheckClient* client_ = nullptr;
     QTimer timer_;
+    QTimer restTimer_;
+    QPoint restAt_;
     int generation_ = 0;
     bool saidWhy_ = false;
     bool typing_ = false;
