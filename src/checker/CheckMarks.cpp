@@ -166,6 +166,10 @@ void CheckMarks::checkNow() {
     const QString name = file_name_of(s.fullfilename);
     const QByteArray text = ed.lineCount() == 0 ? QByteArray() : ed.wholeText();
     if (text.trimmed().isEmpty() || !is_checkable_name(name)) {
+        tellOnce(text.trimmed().isEmpty()
+                     ? QStringLiteral("Проверка кода: текст пуст, проверять нечего")
+                     : QStringLiteral("Проверка кода: «%1» не исходный текст Java, не проверяется")
+                           .arg(name));
         clearMarks();
         return;
     }
@@ -173,13 +177,11 @@ void CheckMarks::checkNow() {
     if (jar.isEmpty())
         jar = folder_of(s.pr_path) + QLatin1Char('/') + QLatin1String(kJarName);
     if (!QFileInfo::exists(jar)) {
-        if (!saidWhy_)
-            std::fprintf(stderr, "Проверка кода недоступна: нет файла %s\n",
-                         jar.toLocal8Bit().constData());
-        saidWhy_ = true;
+        tellOnce(QStringLiteral("Проверка кода недоступна: нет файла %1").arg(jar));
         clearMarks();
         return;
     }
+    told_.clear();
     if (!client_) {
         client_ = new CheckClient(this);
         connect(client_, &CheckClient::checked, this, &CheckMarks::onChecked);
@@ -198,6 +200,13 @@ void CheckMarks::checkNow() {
     loadMessages();
     client_->check(generation_, folder_of(s.fullfilename), s.dirfx,
                    name.isEmpty() ? QStringLiteral("Main.java") : name, text);
+}
+
+void CheckMarks::tellOnce(const QString& why) {
+    if (why == told_)
+        return;
+    told_ = why;
+    std::fprintf(stderr, "%s\n", why.toLocal8Bit().constData());
 }
 
 void CheckMarks::clearMarks() {

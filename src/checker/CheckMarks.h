@@ -69,6 +69,7 @@ private:
     void onTextChanged();
     void onChecked(const CheckAnswer& answer);
     void clearMarks();
+    void tellOnce(const QString& why);
     void loadMessages();
 
     const Shared& state_;
@@ -78,7 +79,8 @@ private:
     QTimer restTimer_;
     QPoint restAt_;
     int generation_ = 0;
-    bool saidWhy_ = false;
+    // The last reason for not checking that went to standard error (said once, not per key).
+    QString told_;
     bool typing_ = false;
     bool messagesLoaded_ = false;
     QString messagesFile_;
