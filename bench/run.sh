@@ -18,3 +18,5 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash "$root/bench/measure.sh"
 xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bench/script_bench"
 # Editing aids (HTML export, cp1251 conversion, screen reader on the large file).
 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$root/bench/editing.sh"
+# The compile-error checker: a warm and a first check, the helper's memory, typing with it.
+xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bench/checker_bench" "$build/bin/varmo-check.jar" "$work/Big.java"

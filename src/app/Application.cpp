@@ -50,6 +50,7 @@ Application::Application(const QString& programPath, const QStringList& argument
     templateCommands_.addHandlers(handlers_);
     helpCommands_.addHandlers(handlers_);
     editingCommands_.addHandlers(handlers_);
+    checkMarks_.watchCommands(handlers_);
     form1_.attach(bench_, handlers_);
 }
 

@@ -15,6 +15,7 @@
 #include "build/LaunchCommands.h"
 #include "build/ProcessLauncher.h"
 #include "build/ScriptCommands.h"
+#include "checker/CheckMarks.h"
 #include "deploy/DeployCommands.h"
 #include "deploy/JarCommands.h"
 #include "deploy/TForm2.h"
@@ -83,4 +84,6 @@ private:
     HelpCommands helpCommands_{bench_, &form5_, &form6_};
     EditingCommands editingCommands_{bench_, form1_.inputMemo(), form1_.outputMemo(),
                                      [this] { form4_.showWindow(); }};
+    // Compile errors marked in the editor as the pupil types.
+    CheckMarks checkMarks_{state_, form1_.editor()};
 };

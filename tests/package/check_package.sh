@@ -43,6 +43,7 @@ for f in ./usr/lib/varmo-mini/Varmo-mini ./usr/lib/varmo-mini/Запуск0 \
     ./usr/lib/varmo-mini/ЗапускFX0 ./usr/lib/varmo-mini/Varmo.png \
     ./usr/lib/varmo-mini/doc/Java-CheatSheet_Edureka1.pdf \
     ./usr/lib/varmo-mini/doc/jlink_command.pdf ./usr/share/varmo-mini/key_java.ini \
+    ./usr/lib/varmo-mini/varmo-check.jar ./usr/lib/varmo-mini/checker_messages.ini \
     ./usr/share/applications/varmo-mini.desktop \
     ./usr/share/icons/hicolor/128x128/apps/varmo-mini.png \
     ./usr/share/doc/varmo-mini/copyright ./usr/share/doc/varmo-mini/changelog.gz; do

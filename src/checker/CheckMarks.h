@@ -1,0 +1,93 @@
+#pragma once
+
+#include "app/Handlers.h"
+#include "checker/check_rules.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPoint>
+#include <QString>
+#include <QTimer>
+
+class CheckClient;
+struct Shared;
+class SourceEditor;
+class QAction;
+
+// Marks the compiler's errors and warnings in the main editor as the pupil types: a check of
+// the text about 0.7 s after typing stops, after saves and after compile commands (a file that
+// is opened or a text put in by a command is checked with the next of these); a red wavy
+// underline (warnings in a softer colour) and a red bar in the line-number margin; the message
+// in Russian as a tooltip where the mouse rests on a mark, and at the caret on F4 / Shift+F4
+// (next / previous mark). Nothing is started before the first check.
+class CheckMarks : public QObject {
+    Q_OBJECT
+public:
+    CheckMarks(const Shared& state, SourceEditor& editor, QObject* parent = nullptr);
+    ~CheckMarks() override;
+
+    // Makes the handlers that save or compile ask for a check when they are done.
+    void watchCommands(HandlerMap& handlers);
+
+    // Starts a check now (the timer's work).
+    void checkNow();
+    // Moves the caret to the next (or previous) mark and shows its message there.
+    void gotoMark(bool forward);
+
+    static constexpr int kDelayMs = 700;
+    static constexpr int kRestMs = 600;
+    static constexpr int kErrorIndicator = 20;
+    static constexpr int kWarningIndicator = 21;
+    static constexpr int kErrorMarker = 22;
+    static constexpr int kWarningMarker = 23;
+
+    // What tests and benchmarks look at.
+    CheckClient* client() const { return client_; }
+    const QList<CheckDiagnostic>& shown() const { return shown_; }
+    const QStringList& messages() const { return messages_; }
+    // The message of the mark at a byte position of the text, or "".
+    QString messageAt(long position) const;
+    // The messages of the marks on a 0-based line, one per line of the result.
+    QString messagesOnLine(int line) const;
+    // Shows the tooltip for a point of the text area (`position` is the text position there, or
+    // -1; in the margin, the messages of the line); false when there is no mark there.
+    bool showTip(int position, int x, int y);
+    // Where the file of messages is read from (beside the program by default).
+    void setMessagesFile(const QString& path) { messagesFile_ = path; }
+    void setJarPath(const QString& path) { jarPath_ = path; }
+
+Q_SIGNALS:
+    // A result was put on the text (tests wait for it).
+    void marksShown();
+
+protected:
+    // Notes that the pupil is typing, so that the change that follows starts the delay.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void onTextChanged();
+    void onChecked(const CheckAnswer& answer);
+    void clearMarks();
+    void tellOnce(const QString& why);
+    void loadMessages();
+
+    const Shared& state_;
+    SourceEditor& editor_;
+    CheckClient* client_ = nullptr;
+    QTimer timer_;
+    QTimer restTimer_;
+    QPoint restAt_;
+    int generation_ = 0;
+    // The last reason for not checking that went to standard error (said once, not per key).
+    QString told_;
+    bool typing_ = false;
+    bool messagesLoaded_ = false;
+    QString messagesFile_;
+    QString jarPath_;
+    QHash<QString, QString> table_;
+    QList<CheckDiagnostic> shown_;
+    QStringList messages_;
+    QAction* next_ = nullptr;
+    QAction* previous_ = nullptr;
+};

@@ -1,0 +1,209 @@
+#include "checker/check_rules.h"
+
+#include <QDataStream>
+#include <QIODevice>
+#include <QRegularExpression>
+
+namespace {
+
+constexpr qint32 kMaxFrame = 64 << 20;
+
+void put_field(QDataStream& out, const QByteArray& bytes) {
+    out << qint32(bytes.size());
+    out.writeRawData(bytes.constData(), int(bytes.size()));
+}
+
+bool get_string(QDataStream& in, QString& s) {
+    qint32 n = 0;
+    in >> n;
+    if (in.status() != QDataStream::Ok || n < 0 || n > kMaxFrame)
+        return false;
+    QByteArray b(n, Qt::Uninitialized);
+    if (in.readRawData(b.data(), n) != n)
+        return false;
+    s = QString::fromUtf8(b);
+    return true;
+}
+
+// "java.lang.String" reads "String" to a pupil; other packages stay.
+QString short_types(QString s) {
+    static const QRegularExpression javaLang(QStringLiteral("\\bjava\\.lang\\.(?=[A-Z])"));
+    return s.replace(javaLang, QString());
+}
+
+QString fill(const QHash<QString, QString>& table, const QString& text, const QStringList& args,
+             bool& ok);
+
+// The wording of one argument value: a nested diagnostic or a known key through the table,
+// anything else as it is.
+QString word(const QHash<QString, QString>& table, const QString& value) {
+    if (value.startsWith(QLatin1Char('@'))) {
+        QStringList parts = value.mid(1).split(QChar(0x1F));
+        const QString code = parts.value(0);
+        const QString english = parts.value(1);
+        const QStringList inner = parts.mid(2);
+        const auto it = table.constFind(code);
+        if (it != table.constEnd()) {
+            bool ok = true;
+            const QString worded = fill(table, *it, inner, ok);
+            if (ok)
+                return worded;
+        }
+        return short_types(english);
+    }
+    const auto it = table.constFind(value);
+    if (it != table.constEnd())
+        return *it;
+    return short_types(value);
+}
+
+QString fill(const QHash<QString, QString>& table, const QString& text, const QStringList& args,
+             bool& ok) {
+    static const QRegularExpression placeholder(QStringLiteral("\\{(\\d+)(?:\\.(\\d+))?\\}"));
+    QString out;
+    qsizetype last = 0;
+    auto it = placeholder.globalMatch(text);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        out += text.mid(last, m.capturedStart() - last);
+        last = m.capturedEnd();
+        const int n = m.captured(1).toInt();
+        if (n >= args.size()) {
+            ok = false;
+            return {};
+        }
+        if (m.captured(2).isEmpty()) {
+            out += word(table, args[n]);
+            continue;
+        }
+        const QString& nested = args[n];
+        const QStringList inner = nested.startsWith(QLatin1Char('@'))
+                                      ? nested.mid(1).split(QChar(0x1F)).mid(2)
+                                      : QStringList();
+        const int k = m.captured(2).toInt();
+        if (k >= inner.size()) {
+            ok = false;
+            return {};
+        }
+        out += word(table, inner[k]);
+    }
+    out += text.mid(last);
+    return out;
+}
+
+} // namespace
+
+QByteArray check_request(int id, const QString& sourceFolder, const QString& fxFolder,
+                         const QString& fileName, const QByteArray& text) {
+    QByteArray body;
+    {
+        QDataStream out(&body, QIODevice::WriteOnly);
+        out.setByteOrder(QDataStream::BigEndian);
+        out << qint32(id);
+        put_field(out, sourceFolder.toUtf8());
+        put_field(out, fxFolder.toUtf8());
+        put_field(out, fileName.toUtf8());
+        put_field(out, text);
+    }
+    QByteArray frame;
+    QDataStream head(&frame, QIODevice::WriteOnly);
+    head.setByteOrder(QDataStream::BigEndian);
+    head << qint32(body.size());
+    return frame + body;
+}
+
+std::optional<CheckAnswer> take_check_answer(QByteArray& buffer, bool& broken) {
+    broken = false;
+    if (buffer.size() < 4)
+        return std::nullopt;
+    QDataStream head(buffer);
+    head.setByteOrder(QDataStream::BigEndian);
+    qint32 length = 0;
+    head >> length;
+    if (length < 8 || length > kMaxFrame) {
+        broken = true;
+        return std::nullopt;
+    }
+    if (buffer.size() < 4 + length)
+        return std::nullopt;
+    const QByteArray body = buffer.mid(4, length);
+    buffer.remove(0, 4 + length);
+
+    QDataStream in(body);
+    in.setByteOrder(QDataStream::BigEndian);
+    CheckAnswer answer;
+    qint32 id = 0, count = 0;
+    in >> id >> count;
+    if (count < 0 || count > length) {
+        broken = true;
+        return std::nullopt;
+    }
+    answer.id = id;
+    for (qint32 i = 0; i < count; ++i) {
+        CheckDiagnostic d;
+        qint32 line = 0, column = 0, endColumn = 0, from = 0, to = 0, argc = 0;
+        if (!get_string(in, d.kind)) {
+            broken = true;
+            return std::nullopt;
+        }
+        in >> line >> column >> endColumn >> from >> to;
+        if (!get_string(in, d.code) || !get_string(in, d.message)) {
+            broken = true;
+            return std::nullopt;
+        }
+        in >> argc;
+        if (in.status() != QDataStream::Ok || argc < 0 || argc > length) {
+            broken = true;
+            return std::nullopt;
+        }
+        for (qint32 a = 0; a < argc; ++a) {
+            QString arg;
+            if (!get_string(in, arg)) {
+                broken = true;
+                return std::nullopt;
+            }
+            d.arguments << arg;
+        }
+        d.line = line;
+        d.column = column;
+        d.endColumn = endColumn;
+        d.from = from;
+        d.to = to;
+        answer.diagnostics << d;
+    }
+    return answer;
+}
+
+QHash<QString, QString> parse_check_messages(const QByteArray& file) {
+    QHash<QString, QString> table;
+    for (QByteArray line : file.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        const QByteArray trimmed = line.trimmed();
+        if (trimmed.isEmpty() || trimmed.startsWith('#'))
+            continue;
+        const qsizetype eq = line.indexOf('=');
+        if (eq <= 0)
+            continue;
+        const QString key = QString::fromUtf8(line.left(eq).trimmed());
+        const QString text = QString::fromUtf8(line.mid(eq + 1).trimmed());
+        if (!key.isEmpty() && !text.isEmpty())
+            table.insert(key, text);
+    }
+    return table;
+}
+
+QString check_message(const QHash<QString, QString>& table, const CheckDiagnostic& diagnostic) {
+    const auto it = table.constFind(diagnostic.code);
+    if (it != table.constEnd()) {
+        bool ok = true;
+        const QString worded = fill(table, *it, diagnostic.arguments, ok);
+        if (ok)
+            return worded;
+    }
+    return diagnostic.message;
+}
+
+bool is_checkable_name(const QString& fileName) {
+    return fileName.isEmpty() || fileName.endsWith(QLatin1String(".java"));
+}

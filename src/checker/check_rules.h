@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// What the checker helper reports of one compiler diagnostic.
+struct CheckDiagnostic {
+    // "E" an error, "W" a warning, "N" a note.
+    QString kind;
+    // 1-based line; 0 when the diagnostic has no place in the text.
+    int line = 0;
+    // 1-based columns in characters, the last one exclusive.
+    int column = 0;
+    int endColumn = 0;
+    // Byte offsets in the text that was sent, the last one exclusive.
+    int from = 0;
+    int to = 0;
+    // The compiler's key (Diagnostic.getCode()) and its own English text.
+    QString code;
+    QString message;
+    // The diagnostic's arguments as text. A nested diagnostic is "@" + code, then its English
+    // text and its own arguments, each after a 0x1F byte.
+    QStringList arguments;
+};
+
+struct CheckAnswer {
+    int id = 0;
+    QList<CheckDiagnostic> diagnostics;
+};
+
+// One request frame for the helper: a 32-bit big-endian length, then the id, the source folder,
+// the JavaFX folder (empty for none), the file name and the text's bytes, each field but the id
+// as a 32-bit length and its bytes.
+QByteArray check_request(int id, const QString& sourceFolder, const QString& fxFolder,
+                         const QString& fileName, const QByteArray& text);
+
+// Takes one whole answer frame off the front of `buffer`. Nothing while the frame is not whole;
+// `broken` becomes true (and nothing is returned) when the bytes cannot be an answer.
+std::optional<CheckAnswer> take_check_answer(QByteArray& buffer, bool& broken);
+
+// The message table: "code=text" lines in UTF-8; blank lines and lines starting with "#" are
+// skipped. In a text, {N} is argument N and {N.M} argument M of the nested diagnostic N.
+QHash<QString, QString> parse_check_messages(const QByteArray& file);
+
+// The Russian message of a diagnostic: its code's text from the table with the arguments filled
+// in (argument values that have texts of their own, like "kindname.variable" or a nested
+// diagnostic, are worded by the table too); the compiler's own text when the table has no entry
+// for the code or the entry names an argument the diagnostic does not have.
+QString check_message(const QHash<QString, QString>& table, const CheckDiagnostic& diagnostic);
+
+// Only sources are checked: a file name ending in ".java" (or no file yet).
+bool is_checkable_name(const QString& fileName);

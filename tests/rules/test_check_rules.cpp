@@ -1,0 +1,180 @@
+// The checker's rules: the frames spoken with the helper, the message table and the Russian
+// wording of compiler diagnostics.
+#include "checker/check_rules.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+QHash<QString, QString> shipped_table() {
+    QFile f(QStringLiteral(VARMO_SOURCE_DIR "/share/checker_messages.ini"));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return parse_check_messages(f.readAll());
+}
+
+QByteArray be32(quint32 v) {
+    QByteArray b(4, '\0');
+    b[0] = char(v >> 24);
+    b[1] = char(v >> 16);
+    b[2] = char(v >> 8);
+    b[3] = char(v);
+    return b;
+}
+
+QByteArray field(const QByteArray& bytes) {
+    return be32(quint32(bytes.size())) + bytes;
+}
+
+} // namespace
+
+TEST(CheckRules, RequestFrameIsLengthThenFields) {
+    const QByteArray text("int x;\xE9\n", 8);
+    const QByteArray body =
+        be32(7) + field("/tmp/Урок") + field("") + field("Урок.java") + field(text);
+    EXPECT_EQ(check_request(7, "/tmp/Урок", "", "Урок.java", text),
+              be32(quint32(body.size())) + body);
+}
+
+TEST(CheckRules, AnswerFrameIsTakenWhenWhole) {
+    QByteArray body = be32(3) + be32(1);
+    body += field("E") + be32(2) + be32(5) + be32(8) + be32(20) + be32(26);
+    body += field("compiler.err.cant.resolve.location") + field("cannot find symbol");
+    body += be32(2) + field("kindname.variable") + field("счёт");
+    const QByteArray frame = be32(quint32(body.size())) + body;
+
+    QByteArray buffer = frame.left(10);
+    bool broken = true;
+    EXPECT_FALSE(take_check_answer(buffer, broken).has_value());
+    EXPECT_FALSE(broken);
+    buffer = frame + frame.left(3);
+    const auto answer = take_check_answer(buffer, broken);
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(buffer, frame.left(3)); // the next frame's start stays
+    EXPECT_EQ(answer->id, 3);
+    ASSERT_EQ(answer->diagnostics.size(), 1);
+    const CheckDiagnostic& d = answer->diagnostics[0];
+    EXPECT_EQ(d.kind, "E");
+    EXPECT_EQ(d.line, 2);
+    EXPECT_EQ(d.column, 5);
+    EXPECT_EQ(d.endColumn, 8);
+    EXPECT_EQ(d.from, 20);
+    EXPECT_EQ(d.to, 26);
+    EXPECT_EQ(d.code, "compiler.err.cant.resolve.location");
+    EXPECT_EQ(d.arguments, QStringList({"kindname.variable", "счёт"}));
+}
+
+TEST(CheckRules, GarbageIsBrokenNotAnAnswer) {
+    QByteArray buffer = "Error: Could not find or load main class\n";
+    bool broken = false;
+    EXPECT_FALSE(take_check_answer(buffer, broken).has_value());
+    EXPECT_TRUE(broken);
+}
+
+TEST(CheckRules, MessageTableFormat) {
+    const auto table = parse_check_messages("# comment\n\n a.b = Текст {0}\r\nbad line\nc=\n");
+    EXPECT_EQ(table.size(), 1);
+    EXPECT_EQ(table.value("a.b"), "Текст {0}");
+}
+
+TEST(CheckRules, ShippedTableWordsTheCommonCodes) {
+    const auto table = shipped_table();
+    int codes = 0;
+    for (auto it = table.cbegin(); it != table.cend(); ++it)
+        if (it.key().startsWith("compiler.err.") || it.key().startsWith("compiler.warn."))
+            ++codes;
+    EXPECT_GE(codes, 40);
+}
+
+TEST(CheckRules, RussianMessages) {
+    const auto table = shipped_table();
+    const QChar us(0x1F);
+    struct Case {
+        QString code;
+        QStringList arguments;
+        QString expected;
+    };
+    const QList<Case> cases = {
+        {"compiler.err.expected", {"';'"}, "Ожидается ';'"},
+        {"compiler.err.expected3",
+         {"class", "interface", "enum"},
+         "Ожидается class, interface или enum"},
+        {"compiler.err.cant.resolve.location",
+         {"kindname.variable", "счёт", "", "",
+          QString("@compiler.misc.location") + us + "class Main" + us + "kindname.class" + us +
+              "Main" + us + ""},
+         "Не найдено: переменная «счёт» (класс Main). Проверьте, объявлено ли имя и нет ли "
+         "опечатки"},
+        {"compiler.err.cant.resolve.location.args",
+         {"kindname.method", "prnt", "", "int",
+          QString("@compiler.misc.location") + us + "class Main" + us + "kindname.class" + us +
+              "Main"},
+         "Не найден метод «prnt(int)» (класс Main). Проверьте имя и аргументы"},
+        {"compiler.err.prob.found.req",
+         {QString("@compiler.misc.inconvertible.types") + us +
+          "java.lang.String cannot be converted to int" + us + "java.lang.String" + us + "int"},
+         "Несовместимые типы: значение типа String нельзя преобразовать в int"},
+        {"compiler.err.prob.found.req",
+         {QString("@compiler.misc.possible.loss.of.precision") + us + "possible lossy" + us +
+          "double" + us + "int"},
+         "Несовместимые типы: при преобразовании double в int возможна потеря точности"},
+        {"compiler.err.missing.ret.stmt",
+         {},
+         "Не хватает оператора return: метод должен вернуть значение на каждом пути выполнения"},
+        {"compiler.err.unreachable.stmt", {}, "Недостижимый оператор: он никогда не выполнится"},
+        {"compiler.err.var.might.not.have.been.initialized",
+         {"x"},
+         "Переменная «x» может быть не инициализирована: присвойте ей значение до использования"},
+        {"compiler.err.unreported.exception.need.to.catch.or.throw",
+         {"java.lang.InterruptedException"},
+         "Исключение InterruptedException нужно перехватить (try ... catch) или объявить в "
+         "заголовке метода (throws InterruptedException)"},
+        {"compiler.err.class.public.should.be.in.file",
+         {"kindname.class", "Hello"},
+         "Класс Hello объявлен как public, поэтому файл должен называться Hello.java"},
+        {"compiler.err.non-static.cant.be.ref",
+         {"kindname.variable", "count"},
+         "Нельзя обратиться к нестатическому «count» из статического контекста (например, из "
+         "main): создайте объект или объявите «count» как static"},
+        {"compiler.err.cant.apply.symbol",
+         {"kindname.method", "f", "int", "java.lang.String", "kindname.class", "Main",
+          QString("@compiler.misc.no.conforming.assignment.exists") + us + "argument mismatch"},
+         "Неверные аргументы: метод «f» ожидает (int), а передано (String)"},
+        {"compiler.err.cant.apply.symbol",
+         {"kindname.method", "g", QString("@compiler.misc.no.args") + us + "no arguments", "int",
+          "kindname.class", "Main", ""},
+         "Неверные аргументы: метод «g» ожидает (без аргументов), а передано (int)"},
+        {"compiler.err.premature.eof",
+         {},
+         "Файл закончился раньше, чем ожидалось: скорее всего, не хватает закрывающей скобки «}»"},
+        {"compiler.err.illegal.char.for.encoding",
+         {"E9", "UTF-8"},
+         "Байт 0xE9 не является символом в кодировке UTF-8: сохраните файл в UTF-8"},
+        {"compiler.err.doesnt.exist",
+         {"javafx.application"},
+         "Пакет javafx.application не найден: проверьте import и путь к библиотеке"},
+        // A nested diagnostic the table does not word: the compiler's text of it.
+        {"compiler.err.prob.found.req",
+         {QString("@compiler.misc.something.new") + us + "bad type java.lang.Object" + us + "x"},
+         "Несовместимые типы: bad type Object"},
+        // An unknown code, and a known one missing an argument: the compiler's text.
+        {"compiler.err.some.future.code", {"a"}, "COMPILER TEXT"},
+        {"compiler.err.var.might.not.have.been.initialized", {}, "COMPILER TEXT"},
+    };
+    for (const Case& c : cases) {
+        CheckDiagnostic d;
+        d.code = c.code;
+        d.arguments = c.arguments;
+        d.message = "COMPILER TEXT";
+        EXPECT_EQ(check_message(table, d), c.expected) << c.code.toStdString();
+    }
+}
+
+TEST(CheckRules, OnlyJavaSourcesAreChecked) {
+    EXPECT_TRUE(is_checkable_name("Main.java"));
+    EXPECT_TRUE(is_checkable_name("Урок.java"));
+    EXPECT_TRUE(is_checkable_name(""));
+    EXPECT_FALSE(is_checkable_name("notes.txt"));
+    EXPECT_FALSE(is_checkable_name("page.html"));
+    EXPECT_FALSE(is_checkable_name("Main.java.bak"));
+}

@@ -1,0 +1,162 @@
+// Compile-error marks in the real editor on the offscreen platform, with the real helper.
+#include "app/Shared.h"
+#include "checker/CheckClient.h"
+#include "checker/CheckMarks.h"
+#include "support/fakes.h"
+
+#include <QApplication>
+#include <QHelpEvent>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolTip>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct MarkedEditor {
+    TestBench t;
+    CheckMarks marks{t.state, t.editor};
+
+    MarkedEditor() {
+        marks.setJarPath(folder_of(QStringLiteral(VARMO_PROGRAM)) + "/varmo-check.jar");
+        marks.setMessagesFile(QStringLiteral(VARMO_SOURCE_DIR "/share/checker_messages.ini"));
+        t.state.fullfilename = t.path("Main.java");
+        t.editor.resize(800, 500);
+        t.editor.show();
+        t.editor.activateWindow();
+        t.editor.setFocus();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&t.editor));
+    }
+    long send(unsigned msg, unsigned long w = 0, long l = 0) {
+        return t.editor.SendScintilla(msg, w, l);
+    }
+    bool errorMarkOn(int line) {
+        return (send(QsciScintilla::SCI_MARKERGET, line) & (1L << CheckMarks::kErrorMarker)) != 0;
+    }
+    int markedLines() {
+        int n = 0;
+        for (int i = 0; i < t.editor.lineCount(); ++i)
+            n += errorMarkOn(i) ? 1 : 0;
+        return n;
+    }
+    bool waitMarks() {
+        QSignalSpy spy(&marks, &CheckMarks::marksShown);
+        return spy.wait(60000);
+    }
+};
+
+const QByteArray kTwoErrors = "public class Main {\n"
+                              "    public static void main(String[] args) {\n"
+                              "        int a = 1\n"
+                              "        System.out.println(b);\n"
+                              "    }\n"
+                              "}\n";
+
+} // namespace
+
+TEST(CheckMarks, MarksAfterTypingStopsF4MovesAndFixingRemoves) {
+    MarkedEditor m;
+    m.t.setText(kTwoErrors);
+    // Typing at the end of the last line, then a pause: the check runs.
+    m.send(QsciScintilla::SCI_DOCUMENTEND);
+    QTest::keyClicks(&m.t.editor, " ");
+    ASSERT_TRUE(m.waitMarks());
+    ASSERT_EQ(m.marks.messages().size(), 2);
+    EXPECT_TRUE(m.errorMarkOn(2));
+    EXPECT_TRUE(m.errorMarkOn(3));
+    EXPECT_EQ(m.markedLines(), 2);
+    // The gutter keeps its width.
+    EXPECT_EQ(m.send(QsciScintilla::SCI_GETMARGINWIDTHN, 0) +
+                  m.send(QsciScintilla::SCI_GETMARGINWIDTHN, 1) +
+                  m.send(QsciScintilla::SCI_GETMARGINWIDTHN, 2),
+              SourceEditor::kGutterWidth);
+
+    const long bStart = kTwoErrors.indexOf("b);");
+    EXPECT_EQ(m.marks.messageAt(bStart),
+              "Не найдено: переменная «b» (класс Main). Проверьте, объявлено ли имя и нет ли "
+              "опечатки");
+    EXPECT_EQ(m.marks.messagesOnLine(2), "Ожидается ';'");
+
+    // The mouse resting on the underline, and on the margin bar, shows the message.
+    const int x = int(m.send(QsciScintilla::SCI_POINTXFROMPOSITION, 0, bStart)) + 2;
+    const int y = int(m.send(QsciScintilla::SCI_POINTYFROMPOSITION, 0, bStart)) + 4;
+    for (const QPoint at : {QPoint(x, y), QPoint(2, y)}) {
+        QHelpEvent help(QEvent::ToolTip, at, m.t.editor.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(m.t.editor.viewport(), &help);
+        EXPECT_TRUE(QToolTip::isVisible());
+        EXPECT_EQ(QToolTip::text(), m.marks.messageAt(bStart));
+        QToolTip::hideText();
+    }
+
+    // F4 from the start: the first mark, its message at the caret; again: the second;
+    // Shift+F4: back to the first.
+    m.send(QsciScintilla::SCI_GOTOPOS, 0);
+    QTest::keyClick(&m.t.editor, Qt::Key_F4);
+    const long semicolonMark = kTwoErrors.indexOf("1\n");
+    EXPECT_EQ(m.send(QsciScintilla::SCI_GETCURRENTPOS), semicolonMark);
+    EXPECT_TRUE(m.send(QsciScintilla::SCI_CALLTIPACTIVE));
+    QTest::keyClick(&m.t.editor, Qt::Key_F4);
+    EXPECT_EQ(m.send(QsciScintilla::SCI_GETCURRENTPOS), bStart);
+    QTest::keyClick(&m.t.editor, Qt::Key_F4, Qt::ShiftModifier);
+    EXPECT_EQ(m.send(QsciScintilla::SCI_GETCURRENTPOS), semicolonMark);
+
+    // Fixing the first error removes its mark; the other stays.
+    m.send(QsciScintilla::SCI_GOTOPOS, semicolonMark + 1);
+    QTest::keyClicks(&m.t.editor, ";");
+    ASSERT_TRUE(m.waitMarks());
+    EXPECT_FALSE(m.errorMarkOn(2));
+    EXPECT_TRUE(m.errorMarkOn(3));
+    EXPECT_EQ(m.marks.messages().size(), 1);
+}
+
+TEST(CheckMarks, TypingOutdatesARunningCheckAndSavesCheckAtOnce) {
+    MarkedEditor m;
+    m.t.setText("public class Main {\n    int x = 1\n}\n");
+    m.marks.checkNow();
+    // Typing before the answer: the answer is for old text and is dropped.
+    m.send(QsciScintilla::SCI_GOTOPOS, 0);
+    QTest::keyClicks(&m.t.editor, "/");
+    QSignalSpy spy(&m.marks, &CheckMarks::marksShown);
+    ASSERT_TRUE(spy.wait(60000));
+    // Only the result of the text as typed ("/public" gives other errors) shows.
+    ASSERT_FALSE(m.marks.messages().isEmpty());
+    EXPECT_TRUE(m.errorMarkOn(0));
+
+    HandlerMap handlers;
+    int saved = 0;
+    handlers.insert("SpeedButton7Click", [&] { ++saved; });
+    m.marks.watchCommands(handlers);
+    // A text put in by a command is checked with the next save.
+    m.t.setText("public class Main {\n}\n");
+    QTest::qWait(50);
+    EXPECT_EQ(m.markedLines(), 0); // the old marks went with the old text
+    handlers.value("SpeedButton7Click")();
+    EXPECT_EQ(saved, 1);
+    ASSERT_TRUE(m.waitMarks());
+    EXPECT_TRUE(m.marks.messages().isEmpty());
+    EXPECT_EQ(m.markedLines(), 0);
+}
+
+TEST(CheckMarks, QuietWithoutAHelperOrJavaText) {
+    MarkedEditor m;
+    // An empty editor: no check, nothing started.
+    m.t.editor.clearLines();
+    m.marks.checkNow();
+    EXPECT_EQ(m.marks.client(), nullptr);
+    // A text that is not a Java source: no check.
+    m.t.state.fullfilename = m.t.path("notes.txt");
+    m.t.setText("int x = \n");
+    m.marks.checkNow();
+    EXPECT_EQ(m.marks.client(), nullptr);
+    // A JDK folder that is wrong: no marks, no dialog, the text is kept.
+    m.t.state.fullfilename = m.t.path("Main.java");
+    m.t.state.dirjdk = m.t.path("no-jdk");
+    m.marks.checkNow();
+    ASSERT_NE(m.marks.client(), nullptr);
+    QSignalSpy gone(m.marks.client(), &CheckClient::unavailable);
+    EXPECT_TRUE(gone.wait(30000) || m.marks.client()->givenUp());
+    EXPECT_TRUE(m.marks.messages().isEmpty());
+    EXPECT_EQ(m.t.editor.wholeText(), "int x = \n");
+    EXPECT_TRUE(m.t.dialogs.errors.isEmpty());
+    EXPECT_TRUE(m.t.dialogs.infos.isEmpty());
+}

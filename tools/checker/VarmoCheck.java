@@ -1,0 +1,397 @@
+import java.io.BufferedInputStream;
+import java.io.BufferedOutputStream;
+import java.io.ByteArrayOutputStream;
+import java.io.DataInputStream;
+import java.io.DataOutputStream;
+import java.io.EOFException;
+import java.io.File;
+import java.io.IOException;
+import java.io.OutputStream;
+import java.lang.reflect.Field;
+import java.lang.reflect.Method;
+import java.net.URI;
+import java.nio.ByteBuffer;
+import java.nio.CharBuffer;
+import java.nio.charset.CharsetDecoder;
+import java.nio.charset.CoderResult;
+import java.nio.charset.CodingErrorAction;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Paths;
+import java.util.ArrayList;
+import java.util.List;
+import java.util.Locale;
+import javax.tools.Diagnostic;
+import javax.tools.DiagnosticListener;
+import javax.tools.FileObject;
+import javax.tools.ForwardingJavaFileManager;
+import javax.tools.JavaCompiler;
+import javax.tools.JavaFileManager;
+import javax.tools.JavaFileObject;
+import javax.tools.SimpleJavaFileObject;
+import javax.tools.StandardJavaFileManager;
+import javax.tools.StandardLocation;
+import javax.tools.ToolProvider;
+
+/**
+ * Checks Java sources for the editor with the JDK's compiler, in memory, writing no class files.
+ *
+ * <p>Requests and answers are frames on standard input and output: a 32-bit big-endian length,
+ * then the frame's fields. A string or byte field is a 32-bit length and its bytes (UTF-8 for
+ * strings). A request holds: id, source folder, JavaFX folder (empty for none), file name, the
+ * text's bytes. An answer holds: id, the number of diagnostics, and for each one: kind ("E" for an
+ * error, "W" for a warning, "N" for a note), line (1-based, 0 when the diagnostic has no place),
+ * first and last column (1-based, in characters, the last one exclusive), first and last byte
+ * offset in the text (the last one exclusive), code, the compiler's message, the number of
+ * arguments and each argument as text.
+ */
+public final class VarmoCheck {
+    private static final String ENCODING_ERROR = "compiler.err.illegal.char.for.encoding";
+
+    /** The text of the check, decoded as the compiler decodes a UTF-8 source. */
+    static final class Source extends SimpleJavaFileObject {
+        final String text;
+        /** For each character offset (and the end), the byte offset it starts at. */
+        final int[] byteAt;
+        /** Byte offsets and lengths of the bytes that are not UTF-8. */
+        final List<int[]> badBytes = new ArrayList<>();
+
+        Source(String name, byte[] bytes) {
+            super(URI.create("string:///" + name.replace(' ', '_')), JavaFileObject.Kind.SOURCE);
+            CharsetDecoder decoder = StandardCharsets.UTF_8.newDecoder()
+                    .onMalformedInput(CodingErrorAction.REPORT)
+                    .onUnmappableCharacter(CodingErrorAction.REPORT);
+            ByteBuffer in = ByteBuffer.wrap(bytes);
+            CharBuffer out = CharBuffer.allocate(bytes.length + 1);
+            int[] map = new int[bytes.length + 2];
+            int chars = 0;
+            while (true) {
+                int before = in.position();
+                int outBefore = out.position();
+                CoderResult r = decoder.decode(in, out, true);
+                // Give each decoded character the byte offset it came from.
+                int pos = before;
+                for (int i = outBefore; i < out.position(); ++i) {
+                    map[chars++] = pos;
+                    char c = out.get(i);
+                    if (Character.isHighSurrogate(c)) {
+                        map[chars++] = pos;
+                        ++i;
+                        pos += 4;
+                    } else {
+                        pos += c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
+                    }
+                }
+                if (r.isUnderflow())
+                    break;
+                // One replacement character for each sequence that is not UTF-8, as the compiler.
+                int len = r.length();
+                badBytes.add(new int[] {in.position(), len});
+                map[chars++] = in.position();
+                out.put('\ufffd');
+                in.position(in.position() + len);
+            }
+            decoder.flush(out);
+            map[chars] = bytes.length;
+            out.flip();
+            text = out.toString();
+            byteAt = map;
+        }
+
+        @Override
+        public CharSequence getCharContent(boolean ignoreEncodingErrors) {
+            return text;
+        }
+    }
+
+    /** Class files and other output go nowhere. */
+    static final class NoOutput extends ForwardingJavaFileManager<JavaFileManager> {
+        NoOutput(JavaFileManager m) {
+            super(m);
+        }
+
+        @Override
+        public JavaFileObject getJavaFileForOutput(Location location, String className,
+                JavaFileObject.Kind kind, FileObject sibling) {
+            return new SimpleJavaFileObject(URI.create("string:///out/" + className.replace('.', '/')
+                    + kind.extension), kind) {
+                @Override
+                public OutputStream openOutputStream() {
+                    return OutputStream.nullOutputStream();
+                }
+            };
+        }
+
+        @Override
+        public FileObject getFileForOutput(Location location, String packageName,
+                String relativeName, FileObject sibling) {
+            return new SimpleJavaFileObject(URI.create("string:///out/" + relativeName),
+                    JavaFileObject.Kind.OTHER) {
+                @Override
+                public OutputStream openOutputStream() {
+                    return OutputStream.nullOutputStream();
+                }
+            };
+        }
+    }
+
+    /** One diagnostic as the answer carries it. */
+    static final class Found {
+        String kind;
+        int line;
+        int col;
+        int endCol;
+        int from;
+        int to;
+        String code;
+        String message;
+        List<String> args = new ArrayList<>();
+    }
+
+    private final JavaCompiler compiler;
+    private final StandardJavaFileManager files;
+
+    VarmoCheck(JavaCompiler compiler) {
+        this.compiler = compiler;
+        this.files = compiler.getStandardFileManager(null, Locale.ROOT, StandardCharsets.UTF_8);
+    }
+
+    /** The arguments of a compiler diagnostic, through the compiler's own classes when open. */
+    static List<String> argumentsOf(Diagnostic<?> d) {
+        List<String> out = new ArrayList<>();
+        try {
+            Object inner = d;
+            try {
+                Field f = d.getClass().getField("d");
+                inner = f.get(d);
+            } catch (NoSuchFieldException e) {
+                // Not wrapped.
+            }
+            Method m = inner.getClass().getMethod("getArgs");
+            Object[] args = (Object[]) m.invoke(inner);
+            for (Object a : args)
+                out.add(a == null ? "" : argumentText(a));
+        } catch (ReflectiveOperationException | RuntimeException e) {
+            // The arguments are a help; the message is enough without them.
+        }
+        return out;
+    }
+
+    static String argumentText(Object a) {
+        if (a instanceof Iterable) {
+            // A list of types: "int, String".
+            StringBuilder b = new StringBuilder();
+            for (Object item : (Iterable<?>) a) {
+                if (b.length() > 0)
+                    b.append(", ");
+                b.append(item);
+            }
+            return b.toString();
+        }
+        String s = a.toString();
+        // A nested diagnostic is given by its code, so the editor can word it too.
+        try {
+            Method code = a.getClass().getMethod("getCode");
+            if (a instanceof Diagnostic) {
+                StringBuilder b = new StringBuilder("@").append(code.invoke(a)).append('\u001f').append(s);
+                for (String inner : argumentsOf((Diagnostic<?>) a))
+                    b.append('\u001f').append(inner.replace('\u001f', ' '));
+                return b.toString();
+            }
+        } catch (ReflectiveOperationException | RuntimeException e) {
+            // A plain value.
+        }
+        return s;
+    }
+
+    static int lineOf(String text, int at) {
+        int line = 1;
+        for (int i = 0; i < at && i < text.length(); ++i)
+            if (text.charAt(i) == '\n')
+                ++line;
+        return line;
+    }
+
+    static int columnOf(String text, int at) {
+        int start = text.lastIndexOf('\n', at - 1) + 1;
+        return at - start + 1;
+    }
+
+    /** Fills the places of a diagnostic from character offsets; an empty range gets one char. */
+    static void place(Found f, Source src, long startPos, long pointPos, long endPos) {
+        String t = src.text;
+        int n = t.length();
+        if (startPos < 0 || startPos > n) {
+            f.line = 0;
+            return;
+        }
+        int s = (int) startPos;
+        int e = endPos < 0 ? s : (int) Math.min(endPos, n);
+        // A range over several lines whose point (where the compiler puts its caret) lies on a
+        // later line is marked from the point, on the point's line, as the compiler reports.
+        if (pointPos > s && pointPos <= n && t.lastIndexOf('\n', (int) pointPos - 1) >= s) {
+            s = (int) pointPos;
+            if (e < s)
+                e = s;
+        }
+        if (e <= s) {
+            if (s < n && t.charAt(s) != '\n') {
+                e = s + 1;
+            } else if (s > 0 && t.charAt(s - 1) != '\n') {
+                e = s;
+                s = s - 1;
+            } else {
+                e = s;
+            }
+        }
+        // A range over several lines is marked on its first line.
+        int nl = t.indexOf('\n', s);
+        if (nl >= 0 && nl < e)
+            e = Math.max(nl, s + 1 <= nl ? nl : s);
+        f.line = lineOf(t, s);
+        f.col = columnOf(t, s);
+        f.endCol = f.col + (e - s);
+        f.from = src.byteAt[s];
+        f.to = src.byteAt[e];
+    }
+
+    List<Found> check(String folder, String fx, String name, byte[] bytes) {
+        Source src = new Source(name, bytes);
+        List<Found> found = new ArrayList<>();
+        for (int[] bad : src.badBytes) {
+            Found f = new Found();
+            f.kind = "E";
+            StringBuilder hex = new StringBuilder();
+            for (int i = 0; i < bad[1]; ++i)
+                hex.append(String.format("%02X", bytes[bad[0] + i] & 0xFF));
+            f.code = ENCODING_ERROR;
+            f.message = "unmappable character (0x" + hex + ") for encoding utf8";
+            f.args.add(hex.toString());
+            f.args.add("utf8");
+            int at = 0;
+            while (at < src.text.length() && src.byteAt[at] < bad[0])
+                ++at;
+            place(f, src, at, at, at + 1);
+            found.add(f);
+        }
+
+        List<String> options = new ArrayList<>();
+        options.add("-proc:none");
+        options.add("-implicit:none");
+        options.add("-encoding");
+        options.add("utf8");
+        options.add("-Xlint:none");
+        // The file manager is kept from check to check (it caches what it read of the JDK), so
+        // both paths are set anew every time.
+        try {
+            files.setLocationFromPaths(StandardLocation.CLASS_PATH,
+                    List.of(Paths.get(folder.isEmpty() ? "." : folder)));
+            if (!fx.isEmpty() && new File(fx, "lib").isDirectory()) {
+                files.setLocationFromPaths(StandardLocation.MODULE_PATH, List.of(Paths.get(fx, "lib")));
+                options.add("--add-modules");
+                options.add("ALL-MODULE-PATH");
+            } else {
+                files.setLocationFromPaths(StandardLocation.MODULE_PATH, List.of());
+            }
+        } catch (IOException | RuntimeException e) {
+            System.err.println("varmo-check: " + e);
+        }
+        DiagnosticListener<JavaFileObject> listener = d -> {
+            if (d.getSource() != null && d.getSource() != src)
+                return;
+            Found f = new Found();
+            f.kind = d.getKind() == Diagnostic.Kind.ERROR ? "E"
+                    : d.getKind() == Diagnostic.Kind.WARNING
+                            || d.getKind() == Diagnostic.Kind.MANDATORY_WARNING
+                    ? "W"
+                    : "N";
+            f.code = d.getCode() == null ? "" : d.getCode();
+            f.message = d.getMessage(Locale.ROOT);
+            f.args = argumentsOf(d);
+            if (d.getSource() == null)
+                f.line = 0;
+            else
+                place(f, src, d.getStartPosition() >= 0 ? d.getStartPosition() : d.getPosition(),
+                        d.getPosition(), d.getEndPosition());
+            found.add(f);
+        };
+        NoOutput out = new NoOutput(files);
+        JavaCompiler.CompilationTask task =
+                compiler.getTask(null, out, listener, options, null, List.of(src));
+        try {
+            if (task instanceof com.sun.source.util.JavacTask)
+                ((com.sun.source.util.JavacTask) task).analyze();
+            else
+                task.call();
+        } catch (IOException | RuntimeException | OutOfMemoryError | StackOverflowError e) {
+            // A text too big or too deep for this helper: what was found so far, and the
+            // helper lives on for the next check.
+            System.err.println("varmo-check: " + e);
+        }
+        return found;
+    }
+
+    static byte[] readField(DataInputStream in) throws IOException {
+        int n = in.readInt();
+        if (n < 0 || n > (256 << 20))
+            throw new IOException("bad field length " + n);
+        byte[] b = new byte[n];
+        in.readFully(b);
+        return b;
+    }
+
+    static void writeString(DataOutputStream out, String s) throws IOException {
+        byte[] b = (s == null ? "" : s).getBytes(StandardCharsets.UTF_8);
+        out.writeInt(b.length);
+        out.write(b);
+    }
+
+    public static void main(String[] args) throws IOException {
+        JavaCompiler compiler = ToolProvider.getSystemJavaCompiler();
+        if (compiler == null) {
+            System.err.println("varmo-check: this Java has no compiler (a JRE, not a JDK)");
+            System.exit(3);
+        }
+        VarmoCheck checker = new VarmoCheck(compiler);
+        DataInputStream in = new DataInputStream(new BufferedInputStream(System.in, 1 << 16));
+        DataOutputStream stdout =
+                new DataOutputStream(new BufferedOutputStream(System.out, 1 << 16));
+        while (true) {
+            int length;
+            try {
+                length = in.readInt();
+            } catch (EOFException e) {
+                return;
+            }
+            if (length < 0)
+                return;
+            int id = in.readInt();
+            String folder = new String(readField(in), StandardCharsets.UTF_8);
+            String fx = new String(readField(in), StandardCharsets.UTF_8);
+            String name = new String(readField(in), StandardCharsets.UTF_8);
+            byte[] text = readField(in);
+            List<Found> found = checker.check(folder, fx, name, text);
+
+            ByteArrayOutputStream frame = new ByteArrayOutputStream();
+            DataOutputStream out = new DataOutputStream(frame);
+            out.writeInt(id);
+            out.writeInt(found.size());
+            for (Found f : found) {
+                writeString(out, f.kind);
+                out.writeInt(f.line);
+                out.writeInt(f.col);
+                out.writeInt(f.endCol);
+                out.writeInt(f.from);
+                out.writeInt(f.to);
+                writeString(out, f.code);
+                writeString(out, f.message);
+                out.writeInt(f.args.size());
+                for (String a : f.args)
+                    writeString(out, a);
+            }
+            out.flush();
+            stdout.writeInt(frame.size());
+            frame.writeTo(stdout);
+            stdout.flush();
+        }
+    }
+}
