@@ -60,9 +60,9 @@ QString window_opens(const QString& folder, const QStringList& arguments, const 
     program.start("java", arguments);
     QElapsedTimer timer;
     timer.start();
-    QString failure = "no window \"" + title + "\" within 60 seconds";
+    QString failure = "no window \"" + title + "\" within 120 seconds";
     const QByteArray wanted = "\"" + title.toUtf8() + "\"";
-    while (timer.elapsed() < 60000) {
+    while (timer.elapsed() < 120000) {
         QProcess info;
         info.start("xwininfo", {"-root", "-tree"});
         info.waitForFinished(10000);

@@ -21,7 +21,7 @@ Result compile(const QString& folder, const QString& fileName, const QByteArray&
                const QStringList& options = {});
 // Runs java with the arguments in `folder`, feeding `input`, for at most 60 seconds.
 Result run(const QString& folder, const QStringList& arguments, const QByteArray& input = {});
-// Starts java with the arguments in `folder` and waits up to 60 seconds for a top-level window
+// Starts java with the arguments in `folder` and waits up to 120 seconds (a loaded machine starts a JVM slowly) for a top-level window
 // titled `title` on the X display; stops the program afterwards. Empty when the window opened,
 // else what went wrong.
 QString window_opens(const QString& folder, const QStringList& arguments, const QString& title);
