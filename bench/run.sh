@@ -16,3 +16,4 @@ awk 'BEGIN {
 export build work
 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$root/bench/measure.sh"
 xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bench/script_bench"
+xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bench/find_bench" "$work/Big.java"

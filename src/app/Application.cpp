@@ -1,5 +1,7 @@
 #include "app/Application.h"
 
+#include "app/GoToLine.h"
+
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -46,6 +48,7 @@ Application::Application(const QString& programPath, const QStringList& argument
     HandlerMap form2Handlers;
     jarListCommands_.addHandlers(form2Handlers);
     form2_.attach(bench_, form2Handlers);
+    add_go_to_line_handler(bench_, handlers_);
     form1_.attach(bench_, handlers_);
 }
 

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QMainWindow>
 
+class FindBar;
 class QAction;
 class QFrame;
 class QLabel;
@@ -71,6 +72,9 @@ public:
     void setInputOutputVisible(bool visible);
     bool inputOutputVisible() const;
 
+    // The find bar below the editor, made when first asked for (Ctrl+F, Ctrl+H).
+    FindBar& findBar();
+
     // The QAction of a control of the command table by its object name; nullptr if none.
     QAction* command(const QString& name) const { return commands_.value(name); }
 
@@ -103,4 +107,5 @@ private:
     QFrame* panel2_ = nullptr;
     QPlainTextEdit* memo1_ = nullptr;
     QMenu* popupMenu1_ = nullptr;
+    FindBar* findBar_ = nullptr;
 };
