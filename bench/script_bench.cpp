@@ -33,6 +33,13 @@ public:
         return std::nullopt;
     }
     std::optional<QString> chooseFolder(const QString&) override { return std::nullopt; }
+    std::optional<QString> openFileInFolder(const QString&, const QString&,
+                                            const QString&) override {
+        return std::nullopt;
+    }
+    std::optional<QString> askText(const QString&, const QString&, const QString&) override {
+        return std::nullopt;
+    }
     void error(const QString& text) override { errors << text; }
     void info(const QString& text) override { errors << text; }
     QStringList errors;

@@ -64,7 +64,8 @@ public:
     // whose handler is missing stays disabled. Besides `handlers`, the window runs its own:
     // SpeedButton8Click (Parameters), MenuItem43Click and MenuItem44Click (the view menu's two
     // panels), SpeedButton9Click (SpeedButton2Click) and SpeedButton10Click (SpeedButton1Click,
-    // then SpeedButton12Click when there is one). Called once.
+    // then SpeedButton12Click when there is one), and MainMenu1_Edit_FindClick and
+    // MainMenu1_Edit_ReplaceClick (the find bar). Called once.
     void attach(Workbench& bench, const HandlerMap& handlers);
 
     // Shows or hides the input/output panel and sets the check mark of "Input Output" to

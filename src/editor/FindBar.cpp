@@ -291,12 +291,14 @@ qsizetype FindBar::replaceAll() {
         setNote(find_texts::notFound(), true);
         return 0;
     }
-    // One replacement of the span from the first match to the last: one undo step, one change.
-    const QByteArray span = replaced_span(t, all, replaceEdit_->text().toUtf8());
+    // Each match replaced in place, from the last to the first so that the positions before
+    // stay valid, inside one undo action: one undo step, and the lines in between untouched.
+    const QByteArray with = replaceEdit_->text().toUtf8();
     editor_->SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
-    editor_->SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, all.first().start,
-                           all.last().end);
-    editor_->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, span.size(), span.constData());
+    for (qsizetype i = all.size() - 1; i >= 0; --i) {
+        editor_->SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, all[i].start, all[i].end);
+        editor_->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, with.size(), with.constData());
+    }
     editor_->SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
     editor_->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, long(all.first().start));
     anchor_ = all.first().start;

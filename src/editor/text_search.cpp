@@ -186,23 +186,6 @@ QList<TextMatch> find_all(const char* text, qsizetype size, const QByteArray& ke
     return out;
 }
 
-QByteArray replaced_span(const char* text, const QList<TextMatch>& matches,
-                         const QByteArray& replacement) {
-    QByteArray out;
-    if (matches.isEmpty())
-        return out;
-    const qsizetype first = matches.first().start;
-    const qsizetype last = matches.last().end;
-    out.reserve(last - first + matches.size() * replacement.size());
-    qsizetype at = first;
-    for (const TextMatch& m : matches) {
-        out.append(text + at, m.start - at);
-        out.append(replacement);
-        at = m.end;
-    }
-    return out;
-}
-
 namespace find_texts {
 QString notFound() {
     return QStringLiteral("Не найдено");

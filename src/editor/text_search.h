@@ -42,11 +42,6 @@ TextMatch find_backward(const char* text, qsizetype size, qsizetype before, cons
 QList<TextMatch> find_all(const char* text, qsizetype size, const QByteArray& key,
                           const SearchOptions& options);
 
-// The text with every match in `matches` (in order, from find_all) replaced; the bytes between
-// matches are copied unchanged. Covers [matches.first().start, matches.last().end).
-QByteArray replaced_span(const char* text, const QList<TextMatch>& matches,
-                         const QByteArray& replacement);
-
 // The find bar's notes.
 namespace find_texts {
 QString notFound();

@@ -116,10 +116,10 @@ TEST_P(ReplaceRule, ReplacesEveryMatchAndKeepsTheRest) {
     const SearchOptions options{c.matchCase, false};
     const QList<TextMatch> all =
         find_all(c.text.constData(), c.text.size(), search_key(c.pattern, options), options);
+    // Replaced from the last match to the first, as the find bar does.
     QByteArray whole = c.text;
-    if (!all.isEmpty())
-        whole.replace(all.first().start, all.last().end - all.first().start,
-                      replaced_span(c.text.constData(), all, c.replacement));
+    for (qsizetype i = all.size() - 1; i >= 0; --i)
+        whole.replace(all[i].start, all[i].end - all[i].start, c.replacement);
     EXPECT_EQ(whole, c.expected);
 }
 
