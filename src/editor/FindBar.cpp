@@ -237,6 +237,8 @@ void FindBar::findNext() {
         openFind();
         return;
     }
+    // The bar comes back (the focus stays where it is) so that its note can be read.
+    show();
     search(true, qsizetype(editor_->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND)));
 }
 
@@ -245,6 +247,8 @@ void FindBar::findPrevious() {
         openFind();
         return;
     }
+    // The bar comes back (the focus stays where it is) so that its note can be read.
+    show();
     search(false, qsizetype(editor_->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART)));
 }
 

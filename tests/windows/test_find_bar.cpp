@@ -233,10 +233,17 @@ TEST_F(FindFixture, FindAsYouTypeNextPreviousAndNotFound) {
     EXPECT_EQ(bar().note(), QStringLiteral("Введите текст для поиска"));
 
     // Escape closes the bar and gives the editor the focus back.
+    type(QStringLiteral("add"));
     focus(bar().findField());
     press(Qt::Key_Escape);
     EXPECT_FALSE(bar().isVisible());
     EXPECT_TRUE(QTest::qWaitFor([&] { return editor().hasFocus(); }));
+    // F3 from the editor searches on with the last text and shows the bar again.
+    editor().SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0);
+    press(Qt::Key_F3);
+    EXPECT_TRUE(bar().isVisible());
+    EXPECT_TRUE(editor().hasFocus());
+    EXPECT_EQ(editor().selectedBytes(), QByteArray("add"));
     EXPECT_EQ(
         editor().wholeText(),
         QByteArray(
