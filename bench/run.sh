@@ -20,3 +20,4 @@ xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bench/script_bench"
 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$root/bench/editing.sh"
 # The compile-error checker: a warm and a first check, the helper's memory, typing with it.
 xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bench/checker_bench" "$build/bin/varmo-check.jar" "$work/Big.java"
+xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bench/find_bench" "$work/Big.java"

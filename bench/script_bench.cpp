@@ -37,6 +37,9 @@ public:
                                             const QString&) override {
         return std::nullopt;
     }
+    std::optional<QString> askText(const QString&, const QString&, const QString&) override {
+        return std::nullopt;
+    }
     void error(const QString& text) override { errors << text; }
     void info(const QString& text) override { errors << text; }
     QStringList errors;

@@ -1,5 +1,7 @@
 #include "app/Application.h"
 
+#include "app/GoToLine.h"
+
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -51,6 +53,7 @@ Application::Application(const QString& programPath, const QStringList& argument
     helpCommands_.addHandlers(handlers_);
     editingCommands_.addHandlers(handlers_);
     checkMarks_.watchCommands(handlers_);
+    add_go_to_line_handler(bench_, handlers_);
     form1_.attach(bench_, handlers_);
 }
 

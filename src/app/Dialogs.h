@@ -30,4 +30,9 @@ public:
     // working directory); the chosen full path, or nothing when cancelled.
     virtual std::optional<QString>
     openFileInFolder(const QString& filterName, const QString& pattern, const QString& folder) = 0;
+
+    // A one-line question with a text field (go to line); the typed text, or nothing when
+    // cancelled.
+    virtual std::optional<QString> askText(const QString& title, const QString& label,
+                                           const QString& proposed) = 0;
 };

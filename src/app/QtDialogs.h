@@ -20,6 +20,9 @@ public:
     std::optional<QString> openFileInFolder(const QString& filterName, const QString& pattern,
                                             const QString& folder) override;
 
+    std::optional<QString> askText(const QString& title, const QString& label,
+                                   const QString& proposed) override;
+
 private:
     QWidget* parent_;
 };

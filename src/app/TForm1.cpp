@@ -2,6 +2,7 @@
 
 #include "app/Workbench.h"
 #include "app/command_table.h"
+#include "editor/FindBar.h"
 #include "editor/SourceEditor.h"
 #include "settings/TForm3.h"
 
@@ -229,6 +230,9 @@ void TForm1::buildCommands() {
         }
         if (entry.shortcut != 0)
             action->setShortcut(QKeySequence(QKeyCombination::fromCombined(entry.shortcut)));
+        // Only shown: bound to the menu alone, so the key reaches the editor as before.
+        if (entry.editorKey)
+            action->setShortcutContext(Qt::WidgetShortcut);
         // Nothing runs until attach() gives the control its handler.
         action->setEnabled(false);
         commands_.insert(name, action);
@@ -254,6 +258,8 @@ void TForm1::attach(Workbench& bench, const HandlerMap& handlers) {
         if (reload)
             reload();
     });
+    all.insert(QStringLiteral("MainMenu1_Edit_FindClick"), [this] { findBar().openFind(); });
+    all.insert(QStringLiteral("MainMenu1_Edit_ReplaceClick"), [this] { findBar().openReplace(); });
     all.remove(QStringLiteral("SpeedButton9Click"));
     if (const auto compile = handlers.value(QStringLiteral("SpeedButton2Click")))
         all.insert(QStringLiteral("SpeedButton9Click"), compile);
@@ -275,6 +281,15 @@ void TForm1::attach(Workbench& bench, const HandlerMap& handlers) {
         if (handler)
             connect(action, &QAction::triggered, this, [this, handler] { bench_->run(handler); });
     }
+}
+
+FindBar& TForm1::findBar() {
+    if (!findBar_) {
+        findBar_ = new FindBar(editor_, this, panel3_);
+        panel3_->layout()->addWidget(findBar_);
+        findBar_->hide();
+    }
+    return *findBar_;
 }
 
 void TForm1::showPanelAtHeight(QWidget* panel, bool visible, int height) {

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QMainWindow>
 
+class FindBar;
 class QAction;
 class QFrame;
 class QLabel;
@@ -63,13 +64,17 @@ public:
     // whose handler is missing stays disabled. Besides `handlers`, the window runs its own:
     // SpeedButton8Click (Parameters), MenuItem43Click and MenuItem44Click (the view menu's two
     // panels), SpeedButton9Click (SpeedButton2Click) and SpeedButton10Click (SpeedButton1Click,
-    // then SpeedButton12Click when there is one). Called once.
+    // then SpeedButton12Click when there is one), and MainMenu1_Edit_FindClick and
+    // MainMenu1_Edit_ReplaceClick (the find bar). Called once.
     void attach(Workbench& bench, const HandlerMap& handlers);
 
     // Shows or hides the input/output panel and sets the check mark of "Input Output" to
     // match, without running any handler.
     void setInputOutputVisible(bool visible);
     bool inputOutputVisible() const;
+
+    // The find bar below the editor, made when first asked for (Ctrl+F, Ctrl+H).
+    FindBar& findBar();
 
     // The QAction of a control of the command table by its object name; nullptr if none.
     QAction* command(const QString& name) const { return commands_.value(name); }
@@ -103,4 +108,5 @@ private:
     QFrame* panel2_ = nullptr;
     QPlainTextEdit* memo1_ = nullptr;
     QMenu* popupMenu1_ = nullptr;
+    FindBar* findBar_ = nullptr;
 };

@@ -36,6 +36,9 @@ struct CommandEntry {
     CheckMark check = CheckMark::None;
     // A key combination (QKeyCombination::toCombined()), 0 for none.
     int shortcut = 0;
+    // The key is the editor's own (undo, copy, ...): the menu shows it, the editor handles it,
+    // and the item does not bind it a second time.
+    bool editorKey = false;
     // Buttons: the icon's resource path, or empty for a text button.
     const char* icon = "";
     // Text buttons: the text on the button.

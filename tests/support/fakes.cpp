@@ -105,3 +105,10 @@ void open_folder_to_all(const QString& path) {
                                     QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
                                     QFile::ExeOther);
 }
+
+std::optional<QString> ScriptedDialogs::askText(const QString& title, const QString& label,
+                                                const QString& proposed) {
+    Q_UNUSED(title);
+    questions << FileQuestion{QStringLiteral("text"), label, QString(), QString(), proposed};
+    return answer();
+}

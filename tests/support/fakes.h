@@ -2,10 +2,10 @@
 
 #include "app/Dialogs.h"
 #include "app/Shared.h"
-#include "editor/SourceEditor.h"
 #include "app/Surface.h"
 #include "app/Workbench.h"
 #include "build/Launcher.h"
+#include "editor/SourceEditor.h"
 
 #include <QList>
 #include <QStringList>
@@ -45,6 +45,11 @@ public:
     // Asked as kind "open-in-folder" with the folder as `proposed`.
     std::optional<QString> openFileInFolder(const QString& filterName, const QString& pattern,
                                             const QString& folder) override;
+
+    // Asked as kind "text" with the label as `filterName` and the proposal as `proposed`;
+    // answered from `answers` like the file questions.
+    std::optional<QString> askText(const QString& title, const QString& label,
+                                   const QString& proposed) override;
 
     // Answers for the next file or folder questions, in order; nothing means "cancelled".
     std::deque<std::optional<QString>> answers;

@@ -84,6 +84,10 @@ const std::vector<Control> expectedControls{
     {"Правка", "Вставить", "MenuItem3Click", true},
     {"Правка", "Удалить", "MenuItem61Click", true},
     {"Правка", "Выделить все", "MenuItem62Click", true},
+    {"Правка", "-", "", true},
+    {"Правка", "Найти…", "MainMenu1_Edit_FindClick", true},
+    {"Правка", "Заменить…", "MainMenu1_Edit_ReplaceClick", true},
+    {"Правка", "Перейти к строке…", "MainMenu1_Edit_GoToLineClick", true},
     {"Вставить", "(/* ... */) Многострочный комментарий", "MenuItem99Click", true},
     {"Вставить", "import java.util.Scanner;", "MenuItem80Click", true},
     {"Вставить", "import java.util.ArrayList;", "MenuItem95Click", true},
@@ -282,7 +286,8 @@ TEST(CommandTable, ToolbarButtonsHaveTheirOwnNamesIconsAndSize) {
     EXPECT_EQ(fplus->toolTip(), QStringLiteral("Увеличить шрифт"));
 }
 
-TEST(CommandTable, OnlyTheFontItemsHaveShortcutsAndOnlyTheViewItemsCheckMarks) {
+TEST(CommandTable, ShortcutsAndCheckMarks) {
+    // Every key of the program is checked against the editor's own in the key table test.
     WindowBench w;
     QStringList shortcuts, checks;
     for (const QAction* a : w.form.findChildren<QAction*>()) {
@@ -296,15 +301,36 @@ TEST(CommandTable, OnlyTheFontItemsHaveShortcutsAndOnlyTheViewItemsCheckMarks) {
     }
     shortcuts.sort();
     checks.sort();
-    const int plus = (Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Plus).toCombined();
-    const int minus = (Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Minus).toCombined();
-    EXPECT_EQ(shortcuts,
-              (QStringList{QStringLiteral("MainMenu1_Utilities_FontLarger=%1").arg(plus),
-                           QStringLiteral("MainMenu1_Utilities_FontSmaller=%1").arg(minus)}));
+    const auto key = [](QKeyCombination k) { return QString::number(k.toCombined()); };
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    QStringList expected{
+        QStringLiteral("MainMenu1_Edit_Find=") + key(ctrl | Qt::Key_F),
+        QStringLiteral("MainMenu1_Edit_GoToLine=") + key(ctrl | Qt::Key_G),
+        QStringLiteral("MainMenu1_Edit_Replace=") + key(ctrl | Qt::Key_H),
+        QStringLiteral("MainMenu1_File_Open=") + key(ctrl | Qt::Key_O),
+        QStringLiteral("MainMenu1_File_Save=") + key(ctrl | Qt::Key_S),
+        QStringLiteral("MainMenu1_File_SaveAs=") + key(ctrl | Qt::ShiftModifier | Qt::Key_S),
+        QStringLiteral("MainMenu1_Utilities_FontLarger=") +
+            key(ctrl | Qt::KeypadModifier | Qt::Key_Plus),
+        QStringLiteral("MainMenu1_Utilities_FontSmaller=") +
+            key(ctrl | Qt::KeypadModifier | Qt::Key_Minus),
+        QStringLiteral("MenuItem1=") + key(ctrl | Qt::Key_X),
+        QStringLiteral("MenuItem2=") + key(ctrl | Qt::Key_C),
+        QStringLiteral("MenuItem3=") + key(ctrl | Qt::Key_V),
+        QStringLiteral("MenuItem33=") + key(QKeyCombination(Qt::Key_F9)),
+        QStringLiteral("MenuItem51=") + key(ctrl | Qt::Key_Z),
+        QStringLiteral("MenuItem52=") + key(ctrl | Qt::Key_Y),
+        QStringLiteral("MenuItem62=") + key(ctrl | Qt::Key_A),
+        QStringLiteral("MenuItem98=") + key(QKeyCombination(Qt::Key_F1)),
+    };
+    expected.sort();
+    EXPECT_EQ(shortcuts, expected);
     EXPECT_EQ(checks,
               (QStringList{QStringLiteral("MenuItem43=1"), QStringLiteral("MenuItem44=0")}));
     EXPECT_EQ(w.command("MainMenu1_Utilities_FontLarger")->text(),
               QStringLiteral("Увеличить шрифт"));
+    // A key beside an item leaves its caption as it is.
+    EXPECT_EQ(w.command("MainMenu1_File_Save")->text(), QStringLiteral("Сохранить"));
 }
 
 TEST(CommandTable, ObjectNamesAreUniqueAndItemsKeepTheirSystemNames) {
@@ -331,9 +357,12 @@ TEST(CommandTable, EveryControlRunsItsHandler) {
     WindowBench w;
     // The window runs these itself (their behaviour is tested with the window).
     const QSet<QString> own = {QStringLiteral("SpeedButton8Click"),
-                               QStringLiteral("MenuItem43Click"), QStringLiteral("MenuItem44Click"),
+                               QStringLiteral("MenuItem43Click"),
+                               QStringLiteral("MenuItem44Click"),
                                QStringLiteral("SpeedButton9Click"),
-                               QStringLiteral("SpeedButton10Click")};
+                               QStringLiteral("SpeedButton10Click"),
+                               QStringLiteral("MainMenu1_Edit_FindClick"),
+                               QStringLiteral("MainMenu1_Edit_ReplaceClick")};
     RecordingHandlers handlers;
     for (const Control& c : expectedControls)
         if (*c.handler && !own.contains(QString::fromUtf8(c.handler)))
@@ -366,8 +395,11 @@ TEST(CommandTable, ControlsWithoutHandlerAreDisabled) {
         if (!handler_of(a).isEmpty() && a->isEnabled())
             enabled << a->objectName();
     enabled.sort();
-    // Only the view menu's two items work without any command class and secondary window.
-    EXPECT_EQ(enabled, (QStringList{QStringLiteral("MenuItem43"), QStringLiteral("MenuItem44")}));
+    // Only the view menu's two items and the find bar's work without any command class and
+    // secondary window.
+    EXPECT_EQ(enabled, (QStringList{QStringLiteral("MainMenu1_Edit_Find"),
+                                    QStringLiteral("MainMenu1_Edit_Replace"),
+                                    QStringLiteral("MenuItem43"), QStringLiteral("MenuItem44")}));
     EXPECT_FALSE(w.form.findChild<QToolButton*>(QStringLiteral("SpeedButton4"))->isEnabled());
 }
 

@@ -1,0 +1,35 @@
+#include "app/GoToLine.h"
+
+#include "app/Dialogs.h"
+#include "app/Workbench.h"
+#include "editor/SourceEditor.h"
+#include "editor/text_search.h"
+
+void go_to_line(Workbench& bench) {
+    SourceEditor& editor = bench.editor;
+    const int count = editor.lineCount();
+    const std::optional<QString> typed = bench.dialogs.askText(
+        QStringLiteral("Перейти к строке"), QStringLiteral("Номер строки (от 1 до %1):").arg(count),
+        QString::number(count > 0 ? editor.caretLine() : 1));
+    if (!typed)
+        return;
+    const LineAnswer answer = parse_line_number(*typed, count);
+    if (answer.line < 0) {
+        bench.dialogs.info(answer.message);
+        return;
+    }
+    editor.SendScintilla(QsciScintillaBase::SCI_ENSUREVISIBLE, answer.line);
+    editor.SendScintilla(QsciScintillaBase::SCI_GOTOLINE, answer.line);
+    // The line a third down the view, not at its very edge.
+    const long onScreen = editor.SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN);
+    const long visible =
+        editor.SendScintilla(QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, answer.line);
+    editor.SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE,
+                         std::max(0L, visible - onScreen / 3));
+    editor.setFocus();
+}
+
+void add_go_to_line_handler(Workbench& bench, HandlerMap& handlers) {
+    handlers.insert(QStringLiteral("MainMenu1_Edit_GoToLineClick"),
+                    [&bench] { go_to_line(bench); });
+}

@@ -1,0 +1,311 @@
+#include "editor/FindBar.h"
+
+#include "editor/SourceEditor.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QToolButton* make_tool(const char* name, const QString& text, const QString& hint,
+                       QWidget* parent) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(text);
+    b->setToolTip(hint);
+    b->setAccessibleName(hint);
+    b->setAutoRaise(true);
+    return b;
+}
+
+QLabel* make_label(const QString& text, QWidget* buddy, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setBuddy(buddy);
+    return l;
+}
+
+} // namespace
+
+FindBar::FindBar(SourceEditor* editor, QWidget* keysWindow, QWidget* parent)
+    : QFrame(parent), editor_(editor) {
+    setObjectName(QStringLiteral("FindBar"));
+    setAccessibleName(QStringLiteral("Поиск"));
+    setFrameShape(QFrame::StyledPanel);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(4, 2, 4, 2);
+    column->setSpacing(2);
+
+    auto* findRow = new QHBoxLayout;
+    findEdit_ = new QLineEdit(this);
+    findEdit_->setObjectName(QStringLiteral("FindEdit"));
+    findEdit_->setAccessibleName(QStringLiteral("Найти"));
+    findEdit_->setClearButtonEnabled(true);
+    findRow->addWidget(make_label(QStringLiteral("Найти:"), findEdit_, this));
+    findRow->addWidget(findEdit_, 1);
+    previous_ = make_tool("FindPrevious", QStringLiteral("▲"),
+                          QStringLiteral("Предыдущее совпадение (Shift+F3)"), this);
+    next_ = make_tool("FindNext", QStringLiteral("▼"), QStringLiteral("Следующее совпадение (F3)"),
+                      this);
+    findRow->addWidget(previous_);
+    findRow->addWidget(next_);
+    matchCase_ = new QCheckBox(QStringLiteral("С учётом регистра"), this);
+    matchCase_->setObjectName(QStringLiteral("FindMatchCase"));
+    matchCase_->setAccessibleName(matchCase_->text());
+    wholeWord_ = new QCheckBox(QStringLiteral("Слово целиком"), this);
+    wholeWord_->setObjectName(QStringLiteral("FindWholeWord"));
+    wholeWord_->setAccessibleName(wholeWord_->text());
+    findRow->addWidget(matchCase_);
+    findRow->addWidget(wholeWord_);
+    note_ = new QLabel(this);
+    note_->setObjectName(QStringLiteral("FindNote"));
+    note_->setAccessibleName(QStringLiteral("Результат поиска"));
+    note_->setMinimumWidth(200);
+    findRow->addWidget(note_, 1);
+    close_ = make_tool("FindClose", QStringLiteral("✕"), QStringLiteral("Закрыть (Esc)"), this);
+    findRow->addWidget(close_);
+    column->addLayout(findRow);
+
+    replaceRow_ = new QWidget(this);
+    replaceRow_->setObjectName(QStringLiteral("ReplaceRow"));
+    auto* replaceRow = new QHBoxLayout(replaceRow_);
+    replaceRow->setContentsMargins(0, 0, 0, 0);
+    replaceEdit_ = new QLineEdit(replaceRow_);
+    replaceEdit_->setObjectName(QStringLiteral("ReplaceEdit"));
+    replaceEdit_->setAccessibleName(QStringLiteral("Заменить на"));
+    replaceRow->addWidget(make_label(QStringLiteral("Заменить на:"), replaceEdit_, replaceRow_));
+    replaceRow->addWidget(replaceEdit_, 1);
+    replaceOne_ = new QPushButton(QStringLiteral("Заменить"), replaceRow_);
+    replaceOne_->setObjectName(QStringLiteral("ReplaceOne"));
+    replaceOne_->setAccessibleName(replaceOne_->text());
+    replaceAll_ = new QPushButton(QStringLiteral("Заменить все"), replaceRow_);
+    replaceAll_->setObjectName(QStringLiteral("ReplaceAll"));
+    replaceAll_->setAccessibleName(replaceAll_->text());
+    replaceRow->addWidget(replaceOne_);
+    replaceRow->addWidget(replaceAll_);
+    replaceRow->addStretch(1);
+    column->addWidget(replaceRow_);
+    replaceRow_->hide();
+
+    connect(findEdit_, &QLineEdit::textEdited, this, &FindBar::searchAsTyped);
+    connect(findEdit_, &QLineEdit::returnPressed, this, [this] {
+        if (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier)
+            findPrevious();
+        else
+            findNext();
+    });
+    connect(replaceEdit_, &QLineEdit::returnPressed, this, &FindBar::replaceOne);
+    connect(next_, &QToolButton::clicked, this, &FindBar::findNext);
+    connect(previous_, &QToolButton::clicked, this, &FindBar::findPrevious);
+    connect(close_, &QToolButton::clicked, this, &FindBar::closeBar);
+    connect(replaceOne_, &QPushButton::clicked, this, &FindBar::replaceOne);
+    connect(replaceAll_, &QPushButton::clicked, this, [this] { replaceAll(); });
+    connect(matchCase_, &QCheckBox::toggled, this, &FindBar::searchAsTyped);
+    connect(wholeWord_, &QCheckBox::toggled, this, &FindBar::searchAsTyped);
+
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, &FindBar::closeBar);
+
+    // F3 and Shift+F3 belong to the window: they also work from the editor.
+    auto* nextKey = new QAction(QStringLiteral("Найти далее"), keysWindow);
+    nextKey->setObjectName(QStringLiteral("FindNextKey"));
+    nextKey->setShortcut(QKeySequence(Qt::Key_F3));
+    auto* previousKey = new QAction(QStringLiteral("Найти ранее"), keysWindow);
+    previousKey->setObjectName(QStringLiteral("FindPreviousKey"));
+    previousKey->setShortcut(QKeySequence(Qt::ShiftModifier | Qt::Key_F3));
+    keysWindow->addAction(nextKey);
+    keysWindow->addAction(previousKey);
+    connect(nextKey, &QAction::triggered, this, &FindBar::findNext);
+    connect(previousKey, &QAction::triggered, this, &FindBar::findPrevious);
+}
+
+SearchOptions FindBar::options() const {
+    return {matchCase_->isChecked(), wholeWord_->isChecked()};
+}
+
+QByteArray FindBar::key() const {
+    return search_key(findEdit_->text().toUtf8(), options());
+}
+
+const char* FindBar::text(qsizetype* size) const {
+    *size = qsizetype(editor_->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+    return reinterpret_cast<const char*>(
+        editor_->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+}
+
+void FindBar::setNote(const QString& text, bool bad) {
+    note_->setText(text);
+    findEdit_->setStyleSheet(bad ? QStringLiteral("QLineEdit { background: #ffd6d6; }")
+                                 : QString());
+}
+
+QString FindBar::note() const {
+    return note_->text();
+}
+
+void FindBar::setReplaceShown(bool shown) {
+    replaceRow_->setVisible(shown);
+}
+
+void FindBar::openFind() {
+    const long from = editor_->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);
+    const long to = editor_->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND);
+    QByteArray word;
+    anchor_ = from;
+    if (from != to) {
+        word = editor_->selectedBytes();
+    } else {
+        const long start =
+            editor_->SendScintilla(QsciScintillaBase::SCI_WORDSTARTPOSITION, from, true);
+        const long end = editor_->SendScintilla(QsciScintillaBase::SCI_WORDENDPOSITION, from, true);
+        if (start < end) {
+            qsizetype size = 0;
+            word = QByteArray(text(&size) + start, end - start);
+            anchor_ = start;
+        }
+    }
+    // A selection over several lines is not a search text.
+    if (!word.isEmpty() && !word.contains('\n') && !word.contains('\r'))
+        findEdit_->setText(QString::fromUtf8(word));
+    setNote(QString());
+    show();
+    findEdit_->setFocus();
+    findEdit_->selectAll();
+    if (!findEdit_->text().isEmpty())
+        search(true, anchor_);
+}
+
+void FindBar::openReplace() {
+    setReplaceShown(true);
+    openFind();
+}
+
+void FindBar::closeBar() {
+    setReplaceShown(false);
+    hide();
+    editor_->setFocus();
+}
+
+void FindBar::searchAsTyped() {
+    if (isHidden())
+        return;
+    search(true, anchor_);
+}
+
+bool FindBar::search(bool forward, qsizetype from) {
+    const QByteArray k = key();
+    if (k.isEmpty()) {
+        setNote(find_texts::emptyPattern());
+        return false;
+    }
+    qsizetype size = 0;
+    const char* t = text(&size);
+    const TextMatch m = forward ? find_forward(t, size, from, k, options())
+                                : find_backward(t, size, from, k, options());
+    if (!m.found()) {
+        setNote(find_texts::notFound(), true);
+        return false;
+    }
+    showMatch(m);
+    if (m.wrapped)
+        setNote(forward ? find_texts::wrappedToStart() : find_texts::wrappedToEnd());
+    else
+        setNote(QString());
+    return true;
+}
+
+void FindBar::showMatch(const TextMatch& m) {
+    anchor_ = m.start;
+    const long line =
+        editor_->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, long(m.start));
+    editor_->SendScintilla(QsciScintillaBase::SCI_ENSUREVISIBLE, line);
+    editor_->SendScintilla(QsciScintillaBase::SCI_SETSEL, m.start, m.end);
+    editor_->SendScintilla(QsciScintillaBase::SCI_SCROLLCARET);
+}
+
+void FindBar::findNext() {
+    if (isHidden() && findEdit_->text().isEmpty()) {
+        openFind();
+        return;
+    }
+    // The bar comes back (the focus stays where it is) so that its note can be read.
+    show();
+    search(true, qsizetype(editor_->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND)));
+}
+
+void FindBar::findPrevious() {
+    if (isHidden() && findEdit_->text().isEmpty()) {
+        openFind();
+        return;
+    }
+    // The bar comes back (the focus stays where it is) so that its note can be read.
+    show();
+    search(false, qsizetype(editor_->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART)));
+}
+
+void FindBar::replaceOne() {
+    if (editor_->isReadOnly()) {
+        setNote(find_texts::readOnly(), true);
+        return;
+    }
+    const QByteArray k = key();
+    if (k.isEmpty()) {
+        setNote(find_texts::emptyPattern());
+        return;
+    }
+    const qsizetype from = editor_->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);
+    const qsizetype to = editor_->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND);
+    qsizetype size = 0;
+    const char* t = text(&size);
+    if (to - from == k.size() && matches_at(t, size, from, k, options())) {
+        const QByteArray with = replaceEdit_->text().toUtf8();
+        editor_->SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, from, to);
+        editor_->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, with.size(), with.constData());
+        editor_->SendScintilla(QsciScintillaBase::SCI_SETSEL, from + with.size(),
+                               from + with.size());
+        search(true, from + with.size());
+        return;
+    }
+    search(true, from);
+}
+
+qsizetype FindBar::replaceAll() {
+    if (editor_->isReadOnly()) {
+        setNote(find_texts::readOnly(), true);
+        return -1;
+    }
+    const QByteArray k = key();
+    if (k.isEmpty()) {
+        setNote(find_texts::emptyPattern());
+        return 0;
+    }
+    qsizetype size = 0;
+    const char* t = text(&size);
+    const QList<TextMatch> all = find_all(t, size, k, options());
+    if (all.isEmpty()) {
+        setNote(find_texts::notFound(), true);
+        return 0;
+    }
+    // Each match replaced in place, from the last to the first so that the positions before
+    // stay valid, inside one undo action: one undo step, and the lines in between untouched.
+    const QByteArray with = replaceEdit_->text().toUtf8();
+    editor_->SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
+    for (qsizetype i = all.size() - 1; i >= 0; --i) {
+        editor_->SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, all[i].start, all[i].end);
+        editor_->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, with.size(), with.constData());
+    }
+    editor_->SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
+    editor_->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, long(all.first().start));
+    anchor_ = all.first().start;
+    setNote(find_texts::replacedCount(all.size()));
+    return all.size();
+}

@@ -1,0 +1,341 @@
+#include "app/Application.h"
+#include "app/TForm1.h"
+#include "app/command_table.h"
+#include "editor/FindBar.h"
+#include "editor/SourceEditor.h"
+#include "support/fakes.h"
+#include "window_bench.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMap>
+#include <QPushButton>
+#include <QTest>
+#include <Qsci/qscicommandset.h>
+#include <gtest/gtest.h>
+
+// Find, replace, go to line and the keys of the menus, driven by key events on the real window.
+
+namespace {
+
+int combined(QKeyCombination k) {
+    return k.toCombined();
+}
+
+QString key_name(int key) {
+    return QKeySequence(QKeyCombination::fromCombined(key)).toString();
+}
+
+void show_window(QWidget& w) {
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+}
+
+void focus(QWidget* w) {
+    w->activateWindow();
+    w->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->hasFocus(); }));
+}
+
+long caret(const SourceEditor& e) {
+    return e.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+}
+
+} // namespace
+
+TEST(KeyTable, EveryKeyOfTheProgramIsUniqueAndTheMenusShowTheEditorsOwn) {
+    WindowBench w;
+    // Every key the editor itself binds, with the command it runs.
+    QMap<int, QString> editorKeys;
+    QMap<QsciCommand::Command, QList<int>> byCommand;
+    for (QsciCommand* c : w.form.editor().standardCommands()->commands()) {
+        for (int key : {c->key(), c->alternateKey()}) {
+            if (key == 0)
+                continue;
+            editorKeys.insert(key, c->description());
+            byCommand[c->command()] << key;
+        }
+    }
+    ASSERT_GT(editorKeys.size(), 50);
+
+    // The keys of the program outside the editor's own table.
+    QMap<int, QString> programKeys{
+        {combined(Qt::ControlModifier | Qt::Key_Space), QStringLiteral("completion")},
+        {combined(QKeyCombination(Qt::Key_F4)), QStringLiteral("next compiler error")},
+        {combined(Qt::ShiftModifier | Qt::Key_F4), QStringLiteral("previous compiler error")},
+    };
+    // The find bar's window keys exist once the bar was made.
+    w.form.findBar();
+    const QMap<QString, QsciCommand::Command> shownOnly{
+        {QStringLiteral("MenuItem51"), QsciCommand::Undo},
+        {QStringLiteral("MenuItem52"), QsciCommand::Redo},
+        {QStringLiteral("MenuItem1"), QsciCommand::SelectionCut},
+        {QStringLiteral("MenuItem2"), QsciCommand::SelectionCopy},
+        {QStringLiteral("MenuItem3"), QsciCommand::Paste},
+        {QStringLiteral("MenuItem62"), QsciCommand::SelectAll},
+    };
+    QStringList bound;
+    for (const QAction* a : w.form.findChildren<QAction*>()) {
+        if (a->shortcut().isEmpty())
+            continue;
+        const int key = a->shortcut()[0].toCombined();
+        if (a->shortcutContext() == Qt::WidgetShortcut) {
+            // Shown beside the item, run by the editor: it must be the editor's key for it.
+            ASSERT_TRUE(shownOnly.contains(a->objectName())) << a->objectName().toStdString();
+            EXPECT_TRUE(byCommand.value(shownOnly.value(a->objectName())).contains(key))
+                << a->objectName().toStdString() << " " << key_name(key).toStdString();
+            continue;
+        }
+        bound << a->objectName() + QLatin1Char('=') + key_name(key);
+        EXPECT_FALSE(editorKeys.contains(key))
+            << a->objectName().toStdString() << " shadows the editor's "
+            << editorKeys.value(key).toStdString();
+        EXPECT_FALSE(programKeys.contains(key))
+            << a->objectName().toStdString() << " takes the key of "
+            << programKeys.value(key).toStdString();
+        programKeys.insert(key, a->objectName());
+    }
+    for (const auto& [key, what] : programKeys.asKeyValueRange())
+        EXPECT_FALSE(editorKeys.contains(key)) << what.toStdString();
+    bound.sort();
+    EXPECT_EQ(bound, (QStringList{
+                         QStringLiteral("FindNextKey=F3"),
+                         QStringLiteral("FindPreviousKey=Shift+F3"),
+                         QStringLiteral("MainMenu1_Edit_Find=Ctrl+F"),
+                         QStringLiteral("MainMenu1_Edit_GoToLine=Ctrl+G"),
+                         QStringLiteral("MainMenu1_Edit_Replace=Ctrl+H"),
+                         QStringLiteral("MainMenu1_File_Open=Ctrl+O"),
+                         QStringLiteral("MainMenu1_File_Save=Ctrl+S"),
+                         QStringLiteral("MainMenu1_File_SaveAs=Ctrl+Shift+S"),
+                         QStringLiteral("MainMenu1_Utilities_FontLarger=Ctrl+Num++"),
+                         QStringLiteral("MainMenu1_Utilities_FontSmaller=Ctrl+Num+-"),
+                         QStringLiteral("MenuItem33=F9"),
+                         QStringLiteral("MenuItem98=F1"),
+                     }))
+        << bound.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(w.command("MenuItem33")->property("handler").toString(), "BitBtn2Click");
+    EXPECT_EQ(w.command("MenuItem98")->property("handler").toString(), "MenuItem98Click");
+}
+
+TEST(KeyTable, TheEditorsKeysRunOnceAndTheMenuKeysReachTheirItems) {
+    WindowBench w;
+    RecordingHandlers handlers;
+    handlers.add({"MenuItem51Click", "SpeedButton7Click", "BitBtn2Click", "MenuItem98Click",
+                  "SpeedButton4Click", "BitBtn5Click"});
+    w.form.attach(w.bench, handlers.map);
+    show_window(w.form);
+    SourceEditor& editor = w.form.editor();
+    editor.setWholeText("class A {}\n");
+    focus(&editor);
+    QTest::keyClicks(&editor, "x");
+    QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+    // The editor undid the typing itself; the menu item did not run a second undo.
+    EXPECT_EQ(editor.wholeText(), QByteArray("class A {}\n"));
+    EXPECT_TRUE(handlers.ran.isEmpty()) << handlers.ran.join(' ').toStdString();
+
+    QTest::keyClick(&editor, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(&editor, Qt::Key_F9);
+    QTest::keyClick(&editor, Qt::Key_F1);
+    QTest::keyClick(&editor, Qt::Key_O, Qt::ControlModifier);
+    QTest::keyClick(&editor, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(handlers.ran, (QStringList{"SpeedButton7Click", "BitBtn2Click", "MenuItem98Click",
+                                         "SpeedButton4Click", "BitBtn5Click"}));
+    EXPECT_EQ(editor.wholeText(), QByteArray("class A {}\n"));
+}
+
+namespace {
+
+struct FindFixture : ::testing::Test {
+    TestBench t;
+    QString file;
+    std::unique_ptr<Application> app;
+
+    void open(const QByteArray& text) {
+        file = t.path("work/Main.java");
+        write_file(file, text);
+        app = std::make_unique<Application>(t.path("prog/Varmo-mini"), QStringList{file},
+                                            t.path("work"), &t.dialogs, &t.launcher);
+        show_window(app->mainWindow());
+        focus(&editor());
+    }
+    TForm1& form() { return app->mainWindow(); }
+    SourceEditor& editor() { return form().editor(); }
+    FindBar& bar() { return form().findBar(); }
+    void press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, Qt::Key(key), mods);
+    }
+    // Key events with their text (QTest::keyClicks drops letters outside Latin-1).
+    void type(const QString& text) {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, target, Qt::Key(c.toUpper().unicode()), QString(c),
+                                Qt::NoModifier);
+    }
+};
+
+} // namespace
+
+TEST_F(FindFixture, FindAsYouTypeNextPreviousAndNotFound) {
+    open("class Счётчик {\n    int счёт = 0;\n    void add() { СЧЁТ++; счёт += 1; }\n}\n");
+    // The word at the caret fills the field.
+    editor().setCursorPosition(0, 8);
+    press(Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(bar().isVisible());
+    EXPECT_TRUE(bar().findField()->hasFocus());
+    EXPECT_EQ(bar().findField()->text(), QStringLiteral("Счётчик"));
+    EXPECT_EQ(editor().selectedBytes(), QByteArray("Счётчик"));
+
+    // Typing searches from the caret; Cyrillic capitals fold.
+    bar().findField()->clear();
+    type(QStringLiteral("счёт"));
+    EXPECT_EQ(editor().selectedBytes(), QByteArray("Счёт")); // inside "Счётчик", line 1
+    press(Qt::Key_F3);
+    EXPECT_EQ(editor().selectedBytes(), QByteArray("счёт"));
+    EXPECT_EQ(editor().caretLine(), 2);
+    press(Qt::Key_F3);
+    EXPECT_EQ(editor().selectedBytes(), QByteArray("СЧЁТ"));
+    press(Qt::Key_F3);
+    press(Qt::Key_F3); // round the end
+    EXPECT_EQ(editor().caretLine(), 1);
+    EXPECT_EQ(bar().note(), QStringLiteral("Достигнут конец текста, поиск продолжен с начала"));
+    press(Qt::Key_F3, Qt::ShiftModifier); // back round the start
+    EXPECT_EQ(editor().caretLine(), 3);
+    EXPECT_EQ(bar().note(), QStringLiteral("Достигнуто начало текста, поиск продолжен с конца"));
+
+    // Match case and whole word.
+    bar().matchCaseBox()->setChecked(true);
+    press(Qt::Key_F3);
+    EXPECT_EQ(editor().selectedBytes(), QByteArray("счёт"));
+    bar().matchCaseBox()->setChecked(false);
+    bar().wholeWordBox()->setChecked(true);
+    editor().SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0);
+    press(Qt::Key_F3);
+    EXPECT_EQ(editor().caretLine(), 2) << "the part of «Счётчик» is skipped";
+    bar().wholeWordBox()->setChecked(false);
+
+    // Not found: the bar says so and nothing moves.
+    const long before = caret(editor());
+    type(QStringLiteral("xyz"));
+    EXPECT_EQ(bar().note(), QStringLiteral("Не найдено"));
+    EXPECT_EQ(caret(editor()), before);
+    // Regular-expression characters are literal; an empty search says what to do.
+    bar().findField()->clear();
+    type(QStringLiteral("()"));
+    EXPECT_EQ(editor().selectedBytes(), QByteArray("()"));
+    bar().findField()->clear();
+    press(Qt::Key_F3);
+    EXPECT_EQ(bar().note(), QStringLiteral("Введите текст для поиска"));
+
+    // Escape closes the bar and gives the editor the focus back.
+    type(QStringLiteral("add"));
+    focus(bar().findField());
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(bar().isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor().hasFocus(); }));
+    // F3 from the editor searches on with the last text and shows the bar again.
+    editor().SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0);
+    press(Qt::Key_F3);
+    EXPECT_TRUE(bar().isVisible());
+    EXPECT_TRUE(editor().hasFocus());
+    EXPECT_EQ(editor().selectedBytes(), QByteArray("add"));
+    EXPECT_EQ(
+        editor().wholeText(),
+        QByteArray(
+            "class Счётчик {\n    int счёт = 0;\n    void add() { СЧЁТ++; счёт += 1; }\n}\n"));
+}
+
+TEST_F(FindFixture, ReplaceAllIsOneUndoStepAndCtrlSSavesIt) {
+    open("int a = 1;\nint b = 2;\nshow(a + b);\n");
+    press(Qt::Key_H, Qt::ControlModifier);
+    ASSERT_TRUE(bar().replaceField()->isVisible());
+    bar().findField()->clear();
+    type(QStringLiteral("int"));
+    focus(bar().replaceField());
+    type(QStringLiteral("long"));
+    // «Заменить»: the first press replaces the selected match and selects the next.
+    QTest::mouseClick(bar().findChild<QPushButton*>(QStringLiteral("ReplaceOne")), Qt::LeftButton);
+    EXPECT_EQ(editor().wholeText(), QByteArray("long a = 1;\nint b = 2;\nshow(a + b);\n"));
+    editor().SendScintilla(QsciScintillaBase::SCI_UNDO);
+    QTest::mouseClick(bar().findChild<QPushButton*>(QStringLiteral("ReplaceAll")), Qt::LeftButton);
+    EXPECT_EQ(editor().wholeText(), QByteArray("long a = 1;\nlong b = 2;\nshow(a + b);\n"));
+    EXPECT_EQ(bar().note(), QStringLiteral("Заменено совпадений: 2"));
+
+    focus(&editor());
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(editor().wholeText(), QByteArray("int a = 1;\nint b = 2;\nshow(a + b);\n"));
+    press(Qt::Key_Y, Qt::ControlModifier);
+    press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(read_file(file), QByteArray("long a = 1;\nlong b = 2;\nshow(a + b);\n"));
+    EXPECT_TRUE(t.dialogs.errors.isEmpty()) << t.dialogs.errors.join('\n').toStdString();
+}
+
+TEST_F(FindFixture, TextThatIsNotUtf8IsSearchedAndOnlyReplacedPartsChange) {
+    // "// Привет" in Windows-1251, then ASCII.
+    const QByteArray cp1251 = "// \xcf\xf0\xe8\xe2\xe5\xf2\nint x = 1;\n";
+    open(cp1251);
+    press(Qt::Key_F, Qt::ControlModifier);
+    bar().findField()->clear();
+    type(QStringLiteral("int"));
+    EXPECT_EQ(editor().selectedBytes(), QByteArray("int"));
+    press(Qt::Key_F3);
+    EXPECT_EQ(editor().wholeText(), cp1251) << "a search changes no byte";
+    press(Qt::Key_H, Qt::ControlModifier);
+    bar().findField()->setText(QStringLiteral("x"));
+    bar().replaceField()->setText(QStringLiteral("ё"));
+    EXPECT_EQ(bar().replaceAll(), 1);
+    EXPECT_EQ(editor().wholeText(), QByteArray("// \xcf\xf0\xe8\xe2\xe5\xf2\nint \xd1\x91 = 1;\n"));
+}
+
+TEST_F(FindFixture, GoToLineAsksAndAnswersOutOfRange) {
+    QByteArray text;
+    for (int i = 1; i <= 500; ++i)
+        text += "line " + QByteArray::number(i) + "\n";
+    open(text);
+    t.dialogs.answers = {QStringLiteral("400")};
+    press(Qt::Key_G, Qt::ControlModifier);
+    ASSERT_EQ(t.dialogs.questions.size(), 1);
+    EXPECT_EQ(t.dialogs.questions[0].kind, "text");
+    EXPECT_EQ(t.dialogs.questions[0].filterName, QStringLiteral("Номер строки (от 1 до 500):"));
+    EXPECT_EQ(editor().caretLine(), 400);
+    const long first = editor().SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
+    const long shown = editor().SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN);
+    EXPECT_LE(first, 399);
+    EXPECT_GT(first + shown, 399);
+
+    for (const char* typed : {"501", "0", "десять"}) {
+        t.dialogs.answers = {QString::fromUtf8(typed)};
+        t.dialogs.infos.clear();
+        press(Qt::Key_G, Qt::ControlModifier);
+        EXPECT_EQ(editor().caretLine(), 400) << typed;
+        ASSERT_EQ(t.dialogs.infos.size(), 1) << typed;
+        EXPECT_TRUE(
+            t.dialogs.infos[0].endsWith(QStringLiteral("Введите номер строки от 1 до 500.")))
+            << t.dialogs.infos[0].toStdString();
+    }
+    t.dialogs.answers = {std::nullopt};
+    press(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(editor().caretLine(), 400);
+}
+
+TEST(FindBarAlone, AReadOnlyEditorRefusesReplacementButIsSearched) {
+    QWidget window;
+    SourceEditor preview(&window);
+    preview.setWholeText("int a;\nint b;\n");
+    preview.setReadOnly(true);
+    FindBar bar(&preview, &window, &window);
+    bar.openReplace();
+    bar.findField()->setText(QStringLiteral("int"));
+    bar.replaceField()->setText(QStringLiteral("long"));
+    bar.findNext();
+    EXPECT_EQ(preview.selectedBytes(), QByteArray("int"));
+    EXPECT_EQ(bar.replaceAll(), -1);
+    EXPECT_EQ(bar.note(), QStringLiteral("Текст только для чтения: замена невозможна"));
+    bar.replaceOne();
+    EXPECT_EQ(preview.wholeText(), QByteArray("int a;\nint b;\n"));
+}
