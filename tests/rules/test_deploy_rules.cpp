@@ -272,7 +272,7 @@ TEST(DesktopEntry, ExecQuotedOnlyWhenNeeded) {
 
 namespace {
 
-// Reads an Exec value back as the Desktop Entry Specification says: first the escapes of the
+// Reads an Exec value back as the desktop entry format defines it: first the escapes of the
 // string type, then the arguments (blanks between them; double quotes with `"`, `` ` ``, `$` and
 // `\` escaped by a backslash inside), then "%%" as "%".
 QStringList parse_exec(const QString& value) {
