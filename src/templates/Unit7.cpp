@@ -1,11 +1,15 @@
 #include "templates/Unit7.h"
 
+#include "editor/FindBar.h"
+
 #include "editor/SourceEditor.h"
 #include "templates/catalogue.h"
 #include "templates/sampler_unit.h"
 
+#include <QAction>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -75,6 +79,16 @@ TForm7::TForm7(QWidget* parent)
     layout->addWidget(top);
     layout->addWidget(splitter, 1);
 
+    auto* find = new QAction(this);
+    find->setShortcut(QKeySequence(Qt::ControlModifier | Qt::Key_F));
+    find->setShortcutContext(Qt::WindowShortcut);
+    connect(find, &QAction::triggered, this, [this] { findBar().openFind(); });
+    auto* replace = new QAction(this);
+    replace->setShortcut(QKeySequence(Qt::ControlModifier | Qt::Key_H));
+    replace->setShortcutContext(Qt::WindowShortcut);
+    connect(replace, &QAction::triggered, this, [this] { findBar().openReplace(); });
+    addActions({find, replace});
+
     // FormCreate: the full list holds the catalogue, the filtered list starts empty.
     full_ = sampler::titles();
     LSL(full_);
@@ -135,4 +149,13 @@ void TForm7::Button1Click() {
 void TForm7::Button2Click() {
     if (synEdit1_->hasSelection())
         synEdit1_->copySelection();
+}
+
+FindBar& TForm7::findBar() {
+    if (!findBar_) {
+        findBar_ = new FindBar(synEdit1_, this, this);
+        layout()->addWidget(findBar_);
+        findBar_->hide();
+    }
+    return *findBar_;
 }

@@ -13,6 +13,8 @@ class SourceEditor;
 // read-only preview of the chosen example with the main editor's look and highlighting.
 // "Использовать" appends the preview to the main editor and closes; "Копировать" copies the
 // preview's selection.
+class FindBar;
+
 class TForm7 : public SecondaryWindow {
     Q_OBJECT
 public:
@@ -26,6 +28,9 @@ public:
     SourceEditor& preview() { return *synEdit1_; }
     QPushButton& useButton() { return *button1_; }
     QPushButton& copyButton() { return *button2_; }
+    // The find bar below the preview (Ctrl+F, Ctrl+H), made when first asked for. The preview
+    // is read-only, so it finds but refuses to replace.
+    FindBar& findBar();
 
     // The handlers, callable as the controls call them.
     void Edit1Change();
@@ -46,4 +51,5 @@ private:
     SourceEditor* synEdit1_ = nullptr;
     QPushButton* button1_ = nullptr;
     QPushButton* button2_ = nullptr;
+    FindBar* findBar_ = nullptr;
 };

@@ -1,4 +1,5 @@
 // The project template browser on the offscreen platform, with a real main editor.
+#include "editor/FindBar.h"
 #include "editor/JavaLexer.h"
 #include "editor/SourceEditor.h"
 #include "templates/Unit7.h"
@@ -136,4 +137,23 @@ TEST_F(BrowserFixture, ControlsCarryTheirNames) {
         EXPECT_EQ(a->text(QAccessible::Name), QString::fromUtf8(c.accessible)) << c.name;
     }
     EXPECT_EQ(form.windowTitle(), "Шаблоны проектов");
+}
+
+TEST_F(BrowserFixture, ThePreviewCanBeSearchedButReplacingInItIsRefused) {
+    choose(2);
+    form.activateWindow();
+    form.preview().setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.preview().hasFocus(); }));
+    const QByteArray before = form.preview().wholeText();
+
+    QTest::keyClick(&form.preview(), Qt::Key_H, Qt::ControlModifier);
+    FindBar& bar = form.findBar();
+    ASSERT_TRUE(bar.isVisible());
+    bar.findField()->setText(QStringLiteral("class"));
+    bar.replaceField()->setText(QStringLiteral("klass"));
+    bar.findNext();
+    EXPECT_EQ(form.preview().selectedBytes(), QByteArray("class"));
+    EXPECT_EQ(bar.replaceAll(), -1);
+    bar.replaceOne();
+    EXPECT_EQ(form.preview().wholeText(), before);
 }
