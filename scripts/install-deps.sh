@@ -12,7 +12,7 @@ packages=(
     xvfb xauth dbus-x11 x11-utils xterm imagemagick xdotool
     shellcheck desktop-file-utils poppler-utils libxml2-utils source-highlight zenity
     at-spi2-core python3-pyatspi gir1.2-atspi-2.0
-    lintian fakeroot dpkg-dev
+    lintian fakeroot dpkg-dev file
 )
 
 missing=()
