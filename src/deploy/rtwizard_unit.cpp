@@ -81,6 +81,23 @@ void empty_strings() {
 
 TForm8::TForm8(QWidget* parent)
     : SecondaryWindow(QStringLiteral("Form8"), QStringLiteral("Мастер создания runtime."), parent) {
+    resize(943, 790);
+}
+
+void TForm8::ensureBuilt() {
+    if (built_)
+        return;
+    built_ = true;
+    build();
+}
+
+void TForm8::setVisible(bool visible) {
+    if (visible)
+        ensureBuilt();
+    SecondaryWindow::setVisible(visible);
+}
+
+void TForm8::build() {
     auto* layout = new QVBoxLayout(this);
 
     const QString intro =
@@ -225,8 +242,6 @@ TForm8::TForm8(QWidget* parent)
     connect(checkBox1_, &QCheckBox::toggled, this, [this] { CheckBox1Change(); });
     connect(checkBox10_, &QCheckBox::toggled, this, [this] { CheckBox10Change(); });
     connect(edit4_, &QLineEdit::textChanged, this, [this] { Edit4Change(); });
-
-    resize(943, 790);
 }
 
 void TForm8::attach(Workbench& bench, std::function<void()> moduleDiscovery) {
@@ -246,6 +261,7 @@ void TForm8::showEvent(QShowEvent* event) {
 }
 
 void TForm8::FormActivate() {
+    ensureBuilt();
     empty_strings();
     if (bench_) {
         label9_->setText(bench_->state.dirfx);
@@ -257,21 +273,25 @@ void TForm8::FormActivate() {
 }
 
 void TForm8::CheckBox1Change() {
+    ensureBuilt();
     for (QCheckBox* box : boxes_)
         box->setEnabled(checkBox1_->isChecked());
 }
 
 void TForm8::CheckBox10Change() {
+    ensureBuilt();
     const bool own = !checkBox10_->isChecked();
     for (QWidget* w : std::initializer_list<QWidget*>{radio4_, radio3_, edit3_, button5_})
         w->setEnabled(own);
 }
 
 void TForm8::Edit4Change() {
+    ensureBuilt();
     radio6_->setChecked(true);
 }
 
 void TForm8::Button2Click() {
+    ensureBuilt();
     radio2_->setChecked(true);
     run([this] {
         if (const auto folder = bench_->dialogs.chooseFolder(edit1_->text()))
@@ -280,6 +300,7 @@ void TForm8::Button2Click() {
 }
 
 void TForm8::Button5Click() {
+    ensureBuilt();
     radio3_->setChecked(true);
     run([this] {
         if (const auto folder = bench_->dialogs.chooseFolder(edit3_->text()))
@@ -288,11 +309,13 @@ void TForm8::Button5Click() {
 }
 
 void TForm8::Button4Click() {
+    ensureBuilt();
     if (moduleDiscovery_)
         run(moduleDiscovery_);
 }
 
 void TForm8::Button1Click() {
+    ensureBuilt();
     run([this] {
         help::open_document(*bench_, QString::fromLatin1(help::kJlinkCommands),
                             help::Attempts::Single);
@@ -300,6 +323,7 @@ void TForm8::Button1Click() {
 }
 
 void TForm8::Button8Click() {
+    ensureBuilt();
     run([this] {
         Workbench& bench = *bench_;
         Shared& s = bench.state;

@@ -37,7 +37,20 @@ TForm3::TForm3(QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     resize(512, 328);
+}
 
+void TForm3::ensureBuilt() const {
+    if (!radioButton1_)
+        const_cast<TForm3*>(this)->build();
+}
+
+void TForm3::setVisible(bool visible) {
+    if (visible)
+        ensureBuilt();
+    SecondaryWindow::setVisible(visible);
+}
+
+void TForm3::build() {
     radioButton1_ = named(new QRadioButton(QStringLiteral("JDK по умолчанию"), this),
                           "RadioButton1", QStringLiteral("JDK по умолчанию"));
     radioButton2_ = named(new QRadioButton(QStringLiteral("Выбрать"), this), "RadioButton2",
@@ -122,6 +135,8 @@ TForm3::TForm3(QWidget* parent)
     connect(button1_, &QPushButton::clicked, this, &QDialog::reject);
     connect(comboBox1_, &QComboBox::activated, this,
             [this](int index) { run([this, index] { ComboBox1Change(index); }); });
+    if (commands_)
+        FormCreate();
 }
 
 TForm3::~TForm3() = default;
@@ -129,10 +144,12 @@ TForm3::~TForm3() = default;
 void TForm3::attach(Workbench& bench) {
     bench_ = &bench;
     commands_ = std::make_unique<ParametersCommands>(bench);
-    FormCreate();
+    if (radioButton1_)
+        FormCreate();
 }
 
 QString TForm3::gridValue(const QString& key) const {
+    ensureBuilt();
     for (int row = 0; row < valueListEditor1_->rowCount(); ++row) {
         const QTableWidgetItem* k = valueListEditor1_->item(row, 0);
         if (k && k->text() == key) {

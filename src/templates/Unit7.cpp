@@ -32,7 +32,20 @@ TForm7::TForm7(QWidget* parent)
     resize(921, 590);
     setWindowState(Qt::WindowMaximized);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+}
 
+void TForm7::ensureBuilt() {
+    if (!edit1_)
+        build();
+}
+
+void TForm7::setVisible(bool visible) {
+    if (visible)
+        ensureBuilt();
+    SecondaryWindow::setVisible(visible);
+}
+
+void TForm7::build() {
     auto* top = named(new QFrame(this), QStringLiteral("Panel1"), QStringLiteral("Фильтр"));
     top->setFixedHeight(50);
     auto* label = named(new QLabel(QStringLiteral("Фильтр:  "), top), QStringLiteral("Label1"),
@@ -113,12 +126,14 @@ void TForm7::LSL(const QStringList& titles) {
 }
 
 void TForm7::Edit1Change() {
+    ensureBuilt();
     const QString text = edit1_->text();
     filtered_ = filter_titles(full_, text);
     LSL(text.isEmpty() ? full_ : filtered_);
 }
 
 void TForm7::ListBox1Click() {
+    ensureBuilt();
     synEdit1_->setReadOnly(false);
     synEdit1_->clearLines();
     synEdit1_->setReadOnly(true);
@@ -136,6 +151,7 @@ void TForm7::ListBox1Click() {
 }
 
 void TForm7::Button1Click() {
+    ensureBuilt();
     if (mainEditor_) {
         const QByteArrayList lines = synEdit1_->lines();
         mainEditor_->beginUndoAction();
@@ -147,11 +163,13 @@ void TForm7::Button1Click() {
 }
 
 void TForm7::Button2Click() {
+    ensureBuilt();
     if (synEdit1_->hasSelection())
         synEdit1_->copySelection();
 }
 
 FindBar& TForm7::findBar() {
+    ensureBuilt();
     if (!findBar_) {
         findBar_ = new FindBar(synEdit1_, this, this);
         layout()->addWidget(findBar_);

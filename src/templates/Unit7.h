@@ -23,11 +23,11 @@ public:
     // The editor that "Использовать" appends to. Must be set before the window is used.
     void setMainEditor(SourceEditor* editor) { mainEditor_ = editor; }
 
-    QLineEdit& filterEdit() { return *edit1_; }
-    QListWidget& titleList() { return *listBox1_; }
-    SourceEditor& preview() { return *synEdit1_; }
-    QPushButton& useButton() { return *button1_; }
-    QPushButton& copyButton() { return *button2_; }
+    QLineEdit& filterEdit() { return ensureBuilt(), *edit1_; }
+    QListWidget& titleList() { return ensureBuilt(), *listBox1_; }
+    SourceEditor& preview() { return ensureBuilt(), *synEdit1_; }
+    QPushButton& useButton() { return ensureBuilt(), *button1_; }
+    QPushButton& copyButton() { return ensureBuilt(), *button2_; }
     // The find bar below the preview (Ctrl+F, Ctrl+H), made when first asked for. The preview
     // is read-only, so it finds but refuses to replace.
     FindBar& findBar();
@@ -38,7 +38,13 @@ public:
     void Button1Click();
     void Button2Click();
 
+    // The controls (a second editor among them) are made when the window is first shown or
+    // used, so they cost nothing at start.
+    void setVisible(bool visible) override;
+
 private:
+    void ensureBuilt();
+    void build();
     void LSL(const QStringList& titles);
 
     SourceEditor* mainEditor_ = nullptr;

@@ -45,6 +45,7 @@ struct DeployWindows : ::testing::Test {
     TForm8& form8() { return *app->mainWindow().secondaryWindows().form8; }
     TForm9& form9() { return *app->mainWindow().secondaryWindows().form9; }
     template <typename W> W* in8(const char* name) {
+        form8().ensureBuilt();
         W* w = form8().findChild<W*>(QString::fromLatin1(name));
         EXPECT_TRUE(w) << name;
         return w;
@@ -115,6 +116,7 @@ TEST_F(DeployWindows, InitFxWindowWithAnEmptyEditorStaysOpenAndWritesNothing) {
 
 TEST_F(DeployWindows, WizardHasEveryControlWithItsName) {
     TForm8& f = form8();
+    f.ensureBuilt();
     EXPECT_EQ(f.windowTitle(), "Мастер создания runtime.");
     struct Control {
         const char* name;
