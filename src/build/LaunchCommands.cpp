@@ -12,11 +12,6 @@
 
 namespace {
 
-// The package the editor's text declares, without changing `packagename`.
-QString declared_package(const Workbench& bench) {
-    return scan_package(bench.editor.lines()).name;
-}
-
 // Starts a launch that is waited for, with `message` in the message line while it runs. A start
 // that fails leaves the message line as it was.
 QByteArray start_showing(Workbench& bench, const Launch& launch, const QString& message) {
@@ -40,7 +35,7 @@ void LaunchCommands::BitBtn8Click() {
     steps::enter_source_folder(bench_);
     s.filename = file_name_of(s.fullfilename);
     bench_.surface.setCaption(s.fullfilename);
-    const QString package = declared_package(bench_);
+    const QString package = steps::declared_package(bench_);
     const ToolStart start = fx_compile(s, package);
     bench_.surface.setCaption(fx_compile_caption(s, package, start.launch.arguments));
     start_showing(bench_, start.launch, start.shown);
@@ -53,7 +48,7 @@ void LaunchCommands::BitBtn7Click() {
     steps::enter_source_folder(bench_);
     const QString className = steps::derive_class_name(bench_);
     bench_.surface.setCaption(className);
-    const QString runName = qualified_class_name(declared_package(bench_), className);
+    const QString runName = qualified_class_name(steps::declared_package(bench_), className);
     const ToolStart start = fx_run(bench_.state, runName);
     bench_.launcher.start(start.launch);
     bench_.surface.setMessage(start.shown);

@@ -35,8 +35,12 @@ QString derive_class_name(Workbench& bench) {
     return class_name_of(bench.state.filename);
 }
 
+QString declared_package(const Workbench& bench) {
+    return scan_package(bench.editor.lines()).name;
+}
+
 void detect_package(Workbench& bench) {
-    bench.state.packagename = scan_package(bench.editor.lines()).name;
+    bench.state.packagename = declared_package(bench);
 }
 
 QString qualify_class(Workbench& bench, const QString& className) {
@@ -45,7 +49,7 @@ QString qualify_class(Workbench& bench, const QString& className) {
 }
 
 QString class_file_path(const Workbench& bench, const QString& className) {
-    return ::class_file_path(scan_package(bench.editor.lines()).name, className);
+    return ::class_file_path(declared_package(bench), className);
 }
 
 } // namespace steps

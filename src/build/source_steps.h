@@ -24,6 +24,9 @@ void enter_source_folder(Workbench& bench);
 // last 5 characters).
 QString derive_class_name(Workbench& bench);
 
+// The package the editor's text really declares (empty when none); shared state is left alone.
+QString declared_package(const Workbench& bench);
+
 // `packagename` := the package the editor's text really declares (empty when none).
 void detect_package(Workbench& bench);
 
