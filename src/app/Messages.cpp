@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace msg {
 
@@ -35,6 +36,16 @@ QString noTerminal() {
                           "«Параметры».");
 }
 
+QString notRegularFile(unsigned mode) {
+    if (S_ISFIFO(mode))
+        return QStringLiteral("это именованный канал, а не обычный файл");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("это устройство, а не обычный файл");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("это сокет, а не обычный файл");
+    return QStringLiteral("это не обычный файл");
+}
+
 QString reason(int errnum) {
     switch (errnum) {
     case ENOENT:
@@ -62,6 +73,8 @@ QString reason(int errnum) {
         return QStringLiteral("неверный формат исполняемого файла");
     case EFBIG:
         return QStringLiteral("файл слишком велик");
+    case EDQUOT:
+        return QStringLiteral("превышена квота");
     case EBUSY:
         return QStringLiteral("устройство или ресурс занято");
     default:

@@ -15,5 +15,8 @@ QString noTerminal();
 
 // The system's reason for an errno value, in Russian where we know it, else the C library's text.
 QString reason(int errnum);
+// The reason why something that is not a regular file (a FIFO, a device, a socket; `mode` as
+// stat gives it) is neither read nor written as one.
+QString notRegularFile(unsigned mode);
 
 } // namespace msg

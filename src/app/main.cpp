@@ -3,7 +3,12 @@
 #include <QApplication>
 #include <QDir>
 
+#include <csignal>
+
 int main(int argc, char** argv) {
+    // A save over the lab's file-size limit fails with its error and keeps the old file; by
+    // default the signal would end the editor and lose the pupil's text.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Varmo-mini"));
 

@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <QWidget>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <langinfo.h>
 
@@ -46,6 +47,9 @@ void prepare(QProcess& process, const QString& program, const QStringList& argum
     process.setWorkingDirectory(QDir::currentPath());
     process.setProcessEnvironment(child_environment());
     process.setStandardInputFile(QProcess::nullDevice());
+    // The editor ignores the file-size signal for its own saves; started programs get the
+    // usual behaviour back.
+    process.setChildProcessModifier([] { std::signal(SIGXFSZ, SIG_DFL); });
 }
 
 [[noreturn]] void cannot_start(const QString& program, int errnum) {

@@ -1,6 +1,8 @@
 #include "checker/CheckMarks.h"
 
+#include "app/PlatformError.h"
 #include "app/Shared.h"
+#include "app/TextFiles.h"
 #include "checker/CheckClient.h"
 #include "editor/SourceEditor.h"
 #include "settings/settings.h"
@@ -8,7 +10,6 @@
 #include <QAction>
 #include <QColor>
 #include <QEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -151,12 +152,12 @@ void CheckMarks::loadMessages() {
     QString path = messagesFile_;
     if (path.isEmpty())
         path = folder_of(state_.pr_path) + QLatin1Char('/') + QLatin1String(kMessagesName);
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly))
-        table_ = parse_check_messages(file.readAll());
-    else
+    try {
+        table_ = parse_check_messages(textfiles::readBytes(path));
+    } catch (const PlatformError&) {
         std::fprintf(stderr, "Проверка кода: нет файла сообщений %s, тексты компилятора\n",
                      path.toLocal8Bit().constData());
+    }
 }
 
 void CheckMarks::checkNow() {
