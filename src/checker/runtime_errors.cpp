@@ -1,0 +1,270 @@
+#include "checker/runtime_errors.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QStringView>
+
+namespace {
+
+const QLatin1String kRuleKey("runtime.");
+const QLatin1String kArrow(" => ");
+// A longer message is cut: no explanation needs more, and a pasted log may be megabytes.
+constexpr qsizetype kMaxMessage = 4096;
+
+struct Thrown {
+    QString exceptionClass;
+    QString message;
+    struct Frame {
+        QString file;
+        int line = 0;
+    };
+    QList<Frame> frames;
+};
+
+// A class name as the JVM prints it: a dotted name whose last part starts with a capital.
+bool is_class_name(QStringView s) {
+    if (s.isEmpty() || s.size() > 512)
+        return false;
+    qsizetype lastPart = 0;
+    bool partStart = true;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (c == QLatin1Char('.')) {
+            if (partStart)
+                return false;
+            partStart = true;
+            lastPart = i + 1;
+            continue;
+        }
+        const bool letter = c.isLetter() || c == QLatin1Char('_') || c == QLatin1Char('$');
+        if (partStart ? !letter : !(letter || c.isDigit()))
+            return false;
+        partStart = false;
+    }
+    return !partStart && s.at(lastPart).isUpper();
+}
+
+// "<class>" or "<class>: <message>" at the start of `rest`; `strict` asks for a name that ends
+// like a throwable's, for a line with nothing before it to say it is one.
+bool read_header(QStringView rest, bool strict, Thrown& out) {
+    const qsizetype colon = rest.indexOf(QLatin1String(": "));
+    QStringView name = colon < 0 ? rest.trimmed() : rest.left(colon);
+    if (colon < 0 && rest.endsWith(QLatin1Char(':')))
+        name = rest.chopped(1);
+    if (!is_class_name(name))
+        return false;
+    if (strict) {
+        // "Error: Could not find or load main class" is the launcher's, not a throwable's.
+        const bool throwableName = name.endsWith(QLatin1String("Exception")) ||
+                                   name.endsWith(QLatin1String("Error")) ||
+                                   name.endsWith(QLatin1String("Throwable"));
+        if (!throwableName || name == QLatin1String("Error") ||
+            name == QLatin1String("Exception") || name == QLatin1String("Throwable"))
+            return false;
+    }
+    out.exceptionClass = name.toString();
+    out.message = colon < 0 ? QString() : rest.mid(colon + 2).left(kMaxMessage).toString();
+    return true;
+}
+
+// "at pkg.Main.main(Main.java:7)": the file and the line.
+bool read_frame(QStringView line, Thrown::Frame& frame) {
+    if (!line.startsWith(QLatin1String("at ")) || !line.endsWith(QLatin1Char(')')))
+        return false;
+    const qsizetype open = line.lastIndexOf(QLatin1Char('('));
+    if (open < 0)
+        return false;
+    const QStringView place = line.mid(open + 1, line.size() - open - 2);
+    const qsizetype colon = place.lastIndexOf(QLatin1Char(':'));
+    if (colon <= 0)
+        return false;
+    bool ok = false;
+    const int number = place.mid(colon + 1).toInt(&ok);
+    if (!ok || number <= 0)
+        return false;
+    frame.file = place.left(colon).toString();
+    frame.line = number;
+    return true;
+}
+
+QList<Thrown> read_trace(const QString& trace) {
+    QList<Thrown> chain;
+    bool inSuppressed = false;
+    bool messageGoesOn = false;
+    qsizetype start = 0;
+    while (start <= trace.size()) {
+        qsizetype end = start;
+        while (end < trace.size() && trace.at(end) != QLatin1Char('\n') &&
+               trace.at(end) != QLatin1Char('\r'))
+            ++end;
+        const QStringView raw = QStringView(trace).mid(start, end - start);
+        start = end + 1;
+        if (end < trace.size() && trace.at(end) == QLatin1Char('\r') && start < trace.size() &&
+            trace.at(start) == QLatin1Char('\n'))
+            ++start;
+        const QStringView line = raw.trimmed();
+        if (line.isEmpty()) {
+            messageGoesOn = false;
+            continue;
+        }
+
+        Thrown::Frame frame;
+        if (read_frame(line, frame)) {
+            messageGoesOn = false;
+            if (!chain.isEmpty() && !inSuppressed)
+                chain.last().frames << frame;
+            continue;
+        }
+        Thrown thrown;
+        const QLatin1String inThread("Exception in thread \"");
+        if (line.startsWith(inThread)) {
+            const qsizetype quote = line.indexOf(QLatin1String("\" "), inThread.size());
+            if (quote > 0 && read_header(line.mid(quote + 2), false, thrown)) {
+                // A new trace starts: an earlier one in the same text is done with.
+                chain = {thrown};
+                inSuppressed = false;
+                messageGoesOn = true;
+                continue;
+            }
+        }
+        if (line.startsWith(QLatin1String("Caused by: ")) &&
+            read_header(line.mid(11), false, thrown)) {
+            chain << thrown;
+            inSuppressed = false;
+            messageGoesOn = true;
+            continue;
+        }
+        if (line.startsWith(QLatin1String("Suppressed: "))) {
+            inSuppressed = true;
+            messageGoesOn = false;
+            continue;
+        }
+        if (chain.isEmpty() && read_header(line, true, thrown)) {
+            chain << thrown;
+            messageGoesOn = true;
+            continue;
+        }
+        // A message of several lines goes on until the first frame.
+        if (messageGoesOn && !chain.isEmpty() && chain.last().frames.isEmpty() &&
+            chain.last().message.size() < kMaxMessage)
+            chain.last().message += QLatin1Char('\n') + raw.left(kMaxMessage).toString();
+    }
+    return chain;
+}
+
+// The pattern as a regular expression with a named group per part; invalid when a part's name
+// is used twice or is no plain word.
+QRegularExpression pattern_expression(const QString& pattern) {
+    static const QRegularExpression part(QStringLiteral("\\{(\\w+)\\}"));
+    QString expression = QStringLiteral("\\A");
+    qsizetype at = 0;
+    for (auto it = part.globalMatch(pattern); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        expression += QRegularExpression::escape(pattern.mid(at, m.capturedStart() - at));
+        expression += QStringLiteral("(?<") + m.captured(1) + QStringLiteral(">.*?)");
+        at = m.capturedEnd();
+    }
+    expression += QRegularExpression::escape(pattern.mid(at)) + QStringLiteral("\\z");
+    return QRegularExpression(expression, QRegularExpression::DotMatchesEverythingOption);
+}
+
+// The text with its parts filled in; false when it names a part that has no value.
+bool fill(const QString& text, const QHash<QString, QString>& values, QString& out) {
+    static const QRegularExpression part(QStringLiteral("\\{(\\w+)\\}"));
+    out.clear();
+    qsizetype at = 0;
+    for (auto it = part.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const auto value = values.constFind(m.captured(1));
+        if (value == values.constEnd())
+            return false;
+        out += text.mid(at, m.capturedStart() - at) + *value;
+        at = m.capturedEnd();
+    }
+    out += text.mid(at);
+    return true;
+}
+
+QString simple_name(const QString& qualified) {
+    return qualified.mid(qualified.lastIndexOf(QLatin1Char('.')) + 1);
+}
+
+QString explain(const Thrown& thrown, const QList<RuntimeRule>& rules) {
+    for (const RuntimeRule& rule : rules) {
+        if (rule.exceptionClass != thrown.exceptionClass)
+            continue;
+        QHash<QString, QString> values{
+            {QStringLiteral("message"), thrown.message},
+            {QStringLiteral("class"), simple_name(thrown.exceptionClass)}};
+        if (rule.pattern.isEmpty()) {
+            if (!thrown.message.isEmpty())
+                continue;
+        } else if (rule.pattern != QLatin1String("*")) {
+            const QRegularExpression expression = pattern_expression(rule.pattern);
+            if (!expression.isValid())
+                continue;
+            const QRegularExpressionMatch m = expression.match(thrown.message);
+            if (!m.hasMatch())
+                continue;
+            for (const QString& name : expression.namedCaptureGroups())
+                if (!name.isEmpty())
+                    values.insert(name, m.captured(name));
+        }
+        QString text;
+        if (fill(rule.text, values, text))
+            return text;
+    }
+    const QString head =
+        QStringLiteral("Программа остановилась из-за исключения %1").arg(thrown.exceptionClass);
+    return thrown.message.isEmpty() ? head + QLatin1Char('.')
+                                    : head + QStringLiteral(": ") + thrown.message;
+}
+
+} // namespace
+
+QList<RuntimeRule> parse_runtime_rules(const QByteArray& file) {
+    QList<RuntimeRule> rules;
+    for (QByteArray line : file.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        const QString text = QString::fromUtf8(line).trimmed();
+        if (!text.startsWith(kRuleKey))
+            continue;
+        const qsizetype eq = text.indexOf(QLatin1Char('='));
+        const qsizetype arrow = text.indexOf(kArrow, eq + 1);
+        if (eq <= kRuleKey.size() || arrow < 0)
+            continue;
+        RuntimeRule rule{text.mid(kRuleKey.size(), eq - kRuleKey.size()).trimmed(),
+                         text.mid(eq + 1, arrow - eq - 1).trimmed(),
+                         text.mid(arrow + kArrow.size()).trimmed()};
+        if (!rule.exceptionClass.isEmpty() && !rule.text.isEmpty())
+            rules << rule;
+    }
+    return rules;
+}
+
+RuntimeExplanation explain_runtime_error(const QString& trace, const QString& fileName,
+                                         const QList<RuntimeRule>& rules) {
+    RuntimeExplanation result;
+    const QList<Thrown> chain = read_trace(trace);
+    if (chain.isEmpty()) {
+        result.text = not_a_trace_text();
+        return result;
+    }
+    const Thrown& root = chain.last();
+    result.recognised = true;
+    result.exceptionClass = root.exceptionClass;
+    result.message = root.message;
+    result.text = explain(root, rules);
+    for (qsizetype i = chain.size() - 1; i >= 0 && result.line == 0; --i)
+        for (const Thrown::Frame& frame : chain.at(i).frames)
+            if (!fileName.isEmpty() && frame.file == fileName) {
+                result.line = frame.line;
+                break;
+            }
+    return result;
+}
+
+QString not_a_trace_text() {
+    return QStringLiteral("Это не похоже на сообщение об ошибке Java");
+}
