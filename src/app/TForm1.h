@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/Handlers.h"
-#include "app/Surface.h"
+#include "core/Handlers.h"
+#include "core/Surface.h"
 
 #include <QHash>
 #include <QMainWindow>

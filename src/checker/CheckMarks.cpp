@@ -1,9 +1,9 @@
 #include "checker/CheckMarks.h"
 
-#include "app/Shared.h"
 #include "checker/CheckClient.h"
+#include "core/Shared.h"
+#include "core/settings.h"
 #include "editor/SourceEditor.h"
-#include "settings/settings.h"
 
 #include <QAction>
 #include <QColor>

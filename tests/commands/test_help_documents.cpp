@@ -2,10 +2,10 @@
 // any real Chromium, through the real launcher.
 #include "about/HelpCommands.h"
 #include "about/help_rules.h"
-#include "app/Messages.h"
-#include "app/PlatformError.h"
-#include "app/Shared.h"
-#include "build/ProcessLauncher.h"
+#include "core/Messages.h"
+#include "core/PlatformError.h"
+#include "core/ProcessLauncher.h"
+#include "core/Shared.h"
 #include "support/fakes.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "app/Messages.h"
-#include "app/PlatformError.h"
-#include "build/ProcessLauncher.h"
+#include "core/Messages.h"
+#include "core/PlatformError.h"
+#include "core/ProcessLauncher.h"
 #include "support/fakes.h"
 
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 // Compile and run a pupil's program for real: the compile and run commands, the real launcher,
 // the real javac and java, and the fake terminal, which runs the command with Enter on its
 // input and keeps what the program printed.
-#include "app/Shared.h"
 #include "build/CompileCommands.h"
-#include "build/ProcessLauncher.h"
+#include "core/ProcessLauncher.h"
+#include "core/Shared.h"
 #include "support/fakes.h"
 
 #include <QDir>

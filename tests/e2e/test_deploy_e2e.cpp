@@ -1,8 +1,8 @@
 // The deployment path for real: the shipped launchers start compiled programs (a plain one and a
 // JavaFX one with OpenJFX), jdeps runs in the fake terminal, and jlink makes a runtime from the
 // wizard's script that then runs the program.
-#include "app/Shared.h"
-#include "build/ProcessLauncher.h"
+#include "core/ProcessLauncher.h"
+#include "core/Shared.h"
 #include "deploy/DeployCommands.h"
 #include "deploy/rtwizard_unit.h"
 #include "support/fakes.h"

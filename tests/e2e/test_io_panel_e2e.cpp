@@ -1,10 +1,10 @@
 // The input/output panel of the real main window with the real JDK: the panel's compile and run
 // buttons, a program that reads input.txt and writes output.txt in its folder, and the tabs
 // saved and reloaded through the panel's own buttons.
-#include "app/Shared.h"
 #include "app/TForm1.h"
 #include "build/CompileCommands.h"
-#include "build/ProcessLauncher.h"
+#include "core/ProcessLauncher.h"
+#include "core/Shared.h"
 #include "editing/EditingCommands.h"
 #include "support/fakes.h"
 

@@ -1,11 +1,11 @@
 // Jars built for real: the jar commands with the real launcher, the real javac, jar and java of
 // the JDK, and the fake terminal, which runs the jar tool and keeps what it printed. The jar's
 // contents are read with `jar tf`.
-#include "app/Shared.h"
 #include "build/LaunchCommands.h"
-#include "build/ProcessLauncher.h"
-#include "build/jar_list.h"
+#include "core/ProcessLauncher.h"
+#include "core/Shared.h"
 #include "deploy/JarCommands.h"
+#include "deploy/jar_list.h"
 #include "support/fakes.h"
 
 #include <QDir>

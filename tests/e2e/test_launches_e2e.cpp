@@ -1,10 +1,10 @@
 // JavaFX, Swing, applet, jar and JShell launches for real: the launch commands, the real
 // launcher, the real JDK and OpenJFX under the test display, and the fake terminal, which runs
 // its command with a line on its input and keeps what the command printed.
-#include "app/Messages.h"
-#include "app/Shared.h"
 #include "build/LaunchCommands.h"
-#include "build/ProcessLauncher.h"
+#include "core/Messages.h"
+#include "core/ProcessLauncher.h"
+#include "core/Shared.h"
 #include "support/fakes.h"
 
 #include <QDir>

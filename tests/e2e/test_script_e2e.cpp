@@ -1,10 +1,10 @@
 // The generated scripts run for real: the script commands, the real launcher, the fake terminal
 // (which runs the command with Enter on its input and keeps what it printed) or the real xterm,
 // and the real JDK 17 and OpenJFX.
-#include "app/Shared.h"
-#include "build/ProcessLauncher.h"
 #include "build/ScriptCommands.h"
-#include "build/script_launch.h"
+#include "core/ProcessLauncher.h"
+#include "core/Shared.h"
+#include "core/script_launch.h"
 #include "support/fakes.h"
 
 #include <QDir>
