@@ -1,9 +1,9 @@
 // The checker's figures: the first check of a 300-line source (the helper's start included), a
 // warm check of it, the helper's memory, and typing in a large file with and without the
 // checker attached to the editor.
-#include "app/Shared.h"
 #include "checker/CheckClient.h"
 #include "checker/CheckMarks.h"
+#include "core/Shared.h"
 #include "editor/SourceEditor.h"
 
 #include <QApplication>

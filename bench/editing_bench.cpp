@@ -1,7 +1,7 @@
 // Figures of the editing aids: the HTML export of a large Java file, the cp1251 conversion of a
 // large text and the editor's round trip with it, and the screen reader's view of a caret move
 // at the end of a large file.
-#include "app/TextFiles.h"
+#include "core/TextFiles.h"
 #include "editing/cp1251.h"
 #include "editor/HtmlExporter.h"
 #include "editor/SourceEditor.h"

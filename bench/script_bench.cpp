@@ -1,11 +1,11 @@
 // How long the editor itself takes to compile and run through a script (write the script, give
 // it its mode, start the terminal), set against how long the JDK takes to run that script.
-#include "app/Dialogs.h"
-#include "app/Shared.h"
-#include "app/Surface.h"
-#include "app/Workbench.h"
-#include "build/ProcessLauncher.h"
 #include "build/ScriptCommands.h"
+#include "core/Dialogs.h"
+#include "core/ProcessLauncher.h"
+#include "core/Shared.h"
+#include "core/Surface.h"
+#include "core/Workbench.h"
 #include "editor/SourceEditor.h"
 
 #include <QApplication>

@@ -3,8 +3,8 @@
 #include "about/TForm5.h"
 #include "about/TForm6.h"
 #include "about/help_rules.h"
-#include "app/Shared.h"
-#include "app/Workbench.h"
+#include "core/Shared.h"
+#include "core/Workbench.h"
 
 HelpCommands::HelpCommands(Workbench& bench, TForm5* form5, TForm6* form6)
     : bench_(bench), form5_(form5), form6_(form6), desktop_(bench.dialogs) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "about/help_documents.h"
-#include "app/Handlers.h"
+#include "core/Handlers.h"
 
 struct Workbench;
 class TForm5;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SecondaryWindow.h"
+#include "core/SecondaryWindow.h"
 
 class QPlainTextEdit;
 class QTabWidget;

@@ -1,13 +1,13 @@
 #include "about/help_documents.h"
 
 #include "about/help_rules.h"
-#include "app/Dialogs.h"
-#include "app/Messages.h"
-#include "app/PlatformError.h"
-#include "app/Shared.h"
-#include "app/Surface.h"
-#include "app/Workbench.h"
-#include "build/Launcher.h"
+#include "core/Dialogs.h"
+#include "core/Launcher.h"
+#include "core/Messages.h"
+#include "core/PlatformError.h"
+#include "core/Shared.h"
+#include "core/Surface.h"
+#include "core/Workbench.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "about/help_rules.h"
 
-#include "app/Shared.h"
+#include "core/Shared.h"
 
 namespace help {
 

@@ -1,7 +1,7 @@
 #include "app/EditCommands.h"
 
-#include "app/Workbench.h"
 #include "app/edit_rules.h"
+#include "core/Workbench.h"
 #include "editor/SourceEditor.h"
 
 void EditCommands::addHandlers(HandlerMap& handlers) {

@@ -1,9 +1,9 @@
 #include "app/FileCommands.h"
 
-#include "app/Dialogs.h"
-#include "app/Shared.h"
-#include "app/Surface.h"
-#include "app/Workbench.h"
+#include "core/Dialogs.h"
+#include "core/Shared.h"
+#include "core/Surface.h"
+#include "core/Workbench.h"
 #include "editor/SourceEditor.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "app/GoToLine.h"
 
-#include "app/Dialogs.h"
-#include "app/Workbench.h"
+#include "core/Dialogs.h"
+#include "core/Workbench.h"
 #include "editor/SourceEditor.h"
 #include "editor/text_search.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Handlers.h"
+#include "core/Handlers.h"
 
 struct Workbench;
 

@@ -1,10 +1,10 @@
 #include "app/Startup.h"
 
-#include "app/PlatformError.h"
-#include "app/Shared.h"
-#include "app/TextFiles.h"
+#include "core/PlatformError.h"
+#include "core/Shared.h"
+#include "core/TextFiles.h"
+#include "core/settings.h"
 #include "editor/SourceEditor.h"
-#include "settings/settings.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
 #include "app/TForm1.h"
 
-#include "app/Workbench.h"
 #include "app/command_table.h"
+#include "core/Workbench.h"
 #include "editor/FindBar.h"
 #include "editor/SourceEditor.h"
 #include "settings/TForm3.h"

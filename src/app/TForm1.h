@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/Handlers.h"
-#include "app/Surface.h"
+#include "core/Handlers.h"
+#include "core/Surface.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -27,7 +27,7 @@ class TForm9;
 struct CommandEntry;
 struct Workbench;
 
-// The eight secondary windows, made by main() after the main window.
+// The eight secondary windows, made by the Application after the main window.
 struct SecondaryWindows {
     TForm2* form2 = nullptr;
     TForm3* form3 = nullptr;

@@ -1,6 +1,6 @@
 #include "app/edit_rules.h"
 
-#include "build/source_inspection.h"
+#include "core/source_inspection.h"
 
 #include <algorithm>
 

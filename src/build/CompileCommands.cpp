@@ -1,12 +1,12 @@
 #include "build/CompileCommands.h"
 
-#include "app/Shared.h"
-#include "app/Surface.h"
-#include "app/Workbench.h"
-#include "build/Launcher.h"
-#include "build/source_inspection.h"
 #include "build/source_steps.h"
-#include "settings/settings.h"
+#include "core/Launcher.h"
+#include "core/Shared.h"
+#include "core/Surface.h"
+#include "core/Workbench.h"
+#include "core/settings.h"
+#include "core/source_inspection.h"
 
 void CompileCommands::SpeedButton2Click() {
     if (!steps::text_check(bench_))

@@ -1,13 +1,13 @@
 #include "build/LaunchCommands.h"
 
-#include "app/PlatformError.h"
-#include "app/Shared.h"
-#include "app/Surface.h"
-#include "app/Workbench.h"
-#include "build/Launcher.h"
 #include "build/launch_rules.h"
-#include "build/source_inspection.h"
 #include "build/source_steps.h"
+#include "core/Launcher.h"
+#include "core/PlatformError.h"
+#include "core/Shared.h"
+#include "core/Surface.h"
+#include "core/Workbench.h"
+#include "core/source_inspection.h"
 #include "editor/SourceEditor.h"
 
 namespace {

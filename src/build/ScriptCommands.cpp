@@ -1,12 +1,12 @@
 #include "build/ScriptCommands.h"
 
-#include "app/Dialogs.h"
-#include "app/Shared.h"
-#include "app/Surface.h"
-#include "app/Workbench.h"
 #include "build/build_scripts.h"
-#include "build/script_launch.h"
 #include "build/source_steps.h"
+#include "core/Dialogs.h"
+#include "core/Shared.h"
+#include "core/Surface.h"
+#include "core/Workbench.h"
+#include "core/script_launch.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,12 +1,12 @@
 #include "build/build_scripts.h"
 
-#include "app/Shared.h"
-#include "app/Surface.h"
-#include "app/TextFiles.h"
-#include "app/Workbench.h"
-#include "app/quoting.h"
 #include "build/source_steps.h"
-#include "settings/settings.h"
+#include "core/Shared.h"
+#include "core/Surface.h"
+#include "core/TextFiles.h"
+#include "core/Workbench.h"
+#include "core/quoting.h"
+#include "core/settings.h"
 
 #include <QDir>
 

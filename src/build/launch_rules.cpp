@@ -1,8 +1,8 @@
 #include "build/launch_rules.h"
 
-#include "app/Shared.h"
-#include "app/text_lines.h"
-#include "settings/settings.h"
+#include "core/Shared.h"
+#include "core/settings.h"
+#include "core/text_lines.h"
 
 namespace {
 

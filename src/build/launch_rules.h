@@ -1,6 +1,6 @@
 #pragma once
 
-#include "build/process.h"
+#include "core/process.h"
 
 #include <QByteArray>
 #include <QString>

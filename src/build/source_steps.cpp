@@ -1,10 +1,10 @@
 #include "build/source_steps.h"
 
-#include "app/Messages.h"
-#include "app/PlatformError.h"
-#include "app/Shared.h"
-#include "app/Workbench.h"
-#include "build/source_inspection.h"
+#include "core/Messages.h"
+#include "core/PlatformError.h"
+#include "core/Shared.h"
+#include "core/Workbench.h"
+#include "core/source_inspection.h"
 #include "editor/SourceEditor.h"
 
 #include <QFile>

@@ -1,11 +1,11 @@
 #include "checker/CheckMarks.h"
 
-#include "app/PlatformError.h"
-#include "app/Shared.h"
-#include "app/TextFiles.h"
 #include "checker/CheckClient.h"
+#include "core/PlatformError.h"
+#include "core/Shared.h"
+#include "core/TextFiles.h"
+#include "core/settings.h"
 #include "editor/SourceEditor.h"
-#include "settings/settings.h"
 
 #include <QAction>
 #include <QColor>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/Handlers.h"
 #include "checker/check_rules.h"
+#include "core/Handlers.h"
 
 #include <QHash>
 #include <QList>

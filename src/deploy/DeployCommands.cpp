@@ -1,18 +1,18 @@
 #include "deploy/DeployCommands.h"
 
-#include "app/Messages.h"
-#include "app/PlatformError.h"
-#include "app/Shared.h"
-#include "app/Surface.h"
-#include "app/TextFiles.h"
-#include "app/Workbench.h"
-#include "build/script_launch.h"
-#include "build/source_inspection.h"
 #include "build/source_steps.h"
+#include "core/Messages.h"
+#include "core/PlatformError.h"
+#include "core/Shared.h"
+#include "core/Surface.h"
+#include "core/TextFiles.h"
+#include "core/Workbench.h"
+#include "core/script_launch.h"
+#include "core/settings.h"
+#include "core/source_inspection.h"
 #include "deploy/deploy_rules.h"
 #include "deploy/rtwizard_unit.h"
 #include "deploy/unitFX.h"
-#include "settings/settings.h"
 
 #include <QFile>
 #include <QFileInfo>

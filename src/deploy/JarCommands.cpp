@@ -1,16 +1,16 @@
 #include "deploy/JarCommands.h"
 
-#include "app/Dialogs.h"
-#include "app/Messages.h"
-#include "app/PlatformError.h"
-#include "app/Shared.h"
-#include "app/TextFiles.h"
-#include "app/Workbench.h"
-#include "build/jar_build.h"
-#include "build/jar_list.h"
-#include "build/jar_rules.h"
-#include "build/source_inspection.h"
 #include "build/source_steps.h"
+#include "core/Dialogs.h"
+#include "core/Messages.h"
+#include "core/PlatformError.h"
+#include "core/Shared.h"
+#include "core/TextFiles.h"
+#include "core/Workbench.h"
+#include "core/source_inspection.h"
+#include "deploy/jar_build.h"
+#include "deploy/jar_list.h"
+#include "deploy/jar_rules.h"
 
 #include <QDir>
 #include <QFile>

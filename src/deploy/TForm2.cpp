@@ -1,6 +1,6 @@
 #include "deploy/TForm2.h"
 
-#include "app/Workbench.h"
+#include "core/Workbench.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

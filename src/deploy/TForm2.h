@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/Handlers.h"
-#include "app/SecondaryWindow.h"
-#include "build/jar_list.h"
+#include "core/Handlers.h"
+#include "core/SecondaryWindow.h"
+#include "deploy/jar_list.h"
 
 class QFrame;
 class QListWidget;

@@ -1,6 +1,6 @@
 #include "deploy/deploy_rules.h"
 
-#include "app/quoting.h"
+#include "core/quoting.h"
 
 namespace deploy {
 

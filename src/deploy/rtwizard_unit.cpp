@@ -2,13 +2,13 @@
 
 #include "about/help_documents.h"
 #include "about/help_rules.h"
-#include "app/Dialogs.h"
-#include "app/Shared.h"
-#include "app/Surface.h"
-#include "app/TextFiles.h"
-#include "app/Workbench.h"
-#include "build/script_launch.h"
 #include "build/source_steps.h"
+#include "core/Dialogs.h"
+#include "core/Shared.h"
+#include "core/Surface.h"
+#include "core/TextFiles.h"
+#include "core/Workbench.h"
+#include "core/script_launch.h"
 #include "deploy/deploy_rules.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "deploy/unitFX.h"
 
-#include "app/Workbench.h"
+#include "core/Workbench.h"
 #include "deploy/deploy_rules.h"
 
 #include <QCheckBox>

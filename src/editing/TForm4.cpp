@@ -1,8 +1,8 @@
 #include "editing/TForm4.h"
 
-#include "app/Shared.h"
-#include "app/TextFiles.h"
-#include "app/Workbench.h"
+#include "core/Shared.h"
+#include "core/TextFiles.h"
+#include "core/Workbench.h"
 #include "editor/SourceEditor.h"
 
 #include <QHBoxLayout>

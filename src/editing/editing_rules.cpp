@@ -1,7 +1,7 @@
 #include "editing/editing_rules.h"
 
-#include "app/Shared.h"
-#include "app/text_lines.h"
+#include "core/Shared.h"
+#include "core/text_lines.h"
 
 namespace editing {
 

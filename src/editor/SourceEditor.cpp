@@ -1,7 +1,7 @@
 #include "editor/SourceEditor.h"
 
-#include "app/TextFiles.h"
-#include "app/text_lines.h"
+#include "core/TextFiles.h"
+#include "core/text_lines.h"
 #include "editor/EditorAccessible.h"
 #include "editor/JavaLexer.h"
 

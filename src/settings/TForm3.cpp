@@ -1,6 +1,6 @@
 #include "settings/TForm3.h"
 
-#include "app/Workbench.h"
+#include "core/Workbench.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SecondaryWindow.h"
+#include "core/SecondaryWindow.h"
 #include "settings/parameters.h"
 
 #include <functional>

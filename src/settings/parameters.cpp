@@ -1,9 +1,9 @@
 #include "settings/parameters.h"
 
-#include "app/Dialogs.h"
-#include "app/Shared.h"
-#include "app/TextFiles.h"
-#include "app/Workbench.h"
+#include "core/Dialogs.h"
+#include "core/Shared.h"
+#include "core/TextFiles.h"
+#include "core/Workbench.h"
 
 QStringList parameter_keys() {
     return {QStringLiteral("JDK"), QStringLiteral("FX"), QStringLiteral("JDK8")};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SecondaryWindow.h"
+#include "core/SecondaryWindow.h"
 
 #include <QStringList>
 
@@ -8,13 +8,12 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class SourceEditor;
+class FindBar;
 
 // The project template browser: a filter over the example titles, the title list, and a
 // read-only preview of the chosen example with the main editor's look and highlighting.
 // "Использовать" appends the preview to the main editor and closes; "Копировать" copies the
 // preview's selection.
-class FindBar;
-
 class TForm7 : public SecondaryWindow {
     Q_OBJECT
 public:

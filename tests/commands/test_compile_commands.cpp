@@ -1,7 +1,7 @@
 #include "qt_printers.h"
 
-#include "app/Messages.h"
 #include "build/CompileCommands.h"
+#include "core/Messages.h"
 #include "support/fakes.h"
 
 #include <QDir>

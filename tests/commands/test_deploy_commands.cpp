@@ -1,6 +1,6 @@
 #include "qt_printers.h"
 
-#include "app/Messages.h"
+#include "core/Messages.h"
 #include "deploy/DeployCommands.h"
 #include "support/fakes.h"
 

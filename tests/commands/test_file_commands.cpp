@@ -1,7 +1,7 @@
 #include "qt_printers.h"
 
 #include "app/FileCommands.h"
-#include "app/Messages.h"
+#include "core/Messages.h"
 #include "support/fakes.h"
 
 #include <QDir>

@@ -2,11 +2,11 @@
 // any real Chromium, through the real launcher.
 #include "about/HelpCommands.h"
 #include "about/help_rules.h"
-#include "app/Messages.h"
-#include "app/PlatformError.h"
-#include "app/Shared.h"
-#include "build/ProcessLauncher.h"
-#include "support/fakes.h"
+#include "core/Messages.h"
+#include "core/PlatformError.h"
+#include "core/ProcessLauncher.h"
+#include "core/Shared.h"
+#include "support/real_tools.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,13 +51,8 @@ struct HelpFixture : ::testing::Test {
     QByteArray recorded(const QString& name, const char* document) const {
         return name.toUtf8() + "|" + QFile::encodeName(t.path("prog/doc")) + "|" + document + "\n";
     }
-    // Detached starts record a moment later.
-    QByteArray waitForRecord() const {
-        for (int i = 0; i < 100 && !QFile::exists(record); ++i)
-            QTest::qWait(50);
-        QTest::qWait(100);
-        return read_file(record);
-    }
+    // Detached starts record a moment later: the record is complete with its line end.
+    QByteArray waitForRecord() const { return wait_for(record, "\n", 5000); }
 };
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "qt_printers.h"
 
-#include "app/Messages.h"
-#include "build/jar_list.h"
+#include "core/Messages.h"
 #include "deploy/JarCommands.h"
+#include "deploy/jar_list.h"
 #include "support/fakes.h"
 
 #include <QDir>

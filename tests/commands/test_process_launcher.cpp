@@ -1,7 +1,7 @@
-#include "app/Messages.h"
-#include "app/PlatformError.h"
-#include "build/ProcessLauncher.h"
-#include "support/fakes.h"
+#include "core/Messages.h"
+#include "core/PlatformError.h"
+#include "core/ProcessLauncher.h"
+#include "support/real_tools.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -65,14 +65,10 @@ QList<QStringList> terminal_calls(const QString& log) {
     return calls;
 }
 
-// Waits for a file that a detached program writes; gives up after a generous time.
-bool wait_for_file(const QString& path) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!QFile::exists(path) && timer.elapsed() < 20000)
-        QTest::qWait(20);
-    QTest::qWait(50); // let the writer finish its line
-    return QFile::exists(path);
+// Waits until a detached program has written its whole line into the file; gives up after a
+// generous time.
+bool wait_for_line(const QString& path) {
+    return wait_for(path, "\n", 20000).endsWith('\n');
 }
 
 class ProcessLauncherTest : public ::testing::Test {
@@ -177,7 +173,7 @@ TEST_F(ProcessLauncherTest, UnwaitedLaunchesAreDetachedAndReturnAtOnce) {
     const QString script = "read -r _ _ _ ppid _ < /proc/$PPID/stat; echo $ppid > parent.tmp; "
                            "mv parent.tmp parent";
     EXPECT_TRUE(launcher.start(inTerminal("/bin/sh", {"-c", script}, false)).isEmpty());
-    ASSERT_TRUE(wait_for_file(path("parent")));
+    ASSERT_TRUE(wait_for_line(path("parent")));
     const qint64 parent = read_file(path("parent")).trimmed().toLongLong();
     EXPECT_NE(parent, QCoreApplication::applicationPid());
 
@@ -185,7 +181,7 @@ TEST_F(ProcessLauncherTest, UnwaitedLaunchesAreDetachedAndReturnAtOnce) {
     direct.program = "/bin/sh";
     direct.arguments = {"-c", "echo $PPID > direct.tmp; mv direct.tmp direct"};
     launcher.start(direct);
-    ASSERT_TRUE(wait_for_file(path("direct")));
+    ASSERT_TRUE(wait_for_line(path("direct")));
     EXPECT_NE(read_file(path("direct")).trimmed().toLongLong(), QCoreApplication::applicationPid());
 }
 

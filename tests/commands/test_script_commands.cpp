@@ -1,9 +1,9 @@
 #include "qt_printers.h"
 
-#include "app/Messages.h"
 #include "build/ScriptCommands.h"
 #include "build/build_scripts.h"
-#include "build/script_launch.h"
+#include "core/Messages.h"
+#include "core/script_launch.h"
 #include "support/fakes.h"
 
 #include <QDir>

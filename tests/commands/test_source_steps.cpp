@@ -1,8 +1,8 @@
 #include "qt_printers.h"
 
-#include "app/Messages.h"
-#include "app/PlatformError.h"
 #include "build/source_steps.h"
+#include "core/Messages.h"
+#include "core/PlatformError.h"
 #include "support/fakes.h"
 
 #include <QDir>

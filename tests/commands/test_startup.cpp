@@ -1,5 +1,5 @@
-#include "app/Messages.h"
 #include "app/Startup.h"
+#include "core/Messages.h"
 #include "support/fakes.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 // The "Создать" templates and the scratch-file button on a real editor.
-#include "app/Messages.h"
-#include "app/Shared.h"
+#include "core/Messages.h"
+#include "core/Shared.h"
 #include "support/fakes.h"
 #include "templates/TemplateCommands.h"
 

@@ -1,6 +1,6 @@
-#include "app/Messages.h"
-#include "app/PlatformError.h"
-#include "app/TextFiles.h"
+#include "core/Messages.h"
+#include "core/PlatformError.h"
+#include "core/TextFiles.h"
 #include "support/fakes.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
 // The checker helper for real: the JDK 17 compiler API through our own Java helper, spoken to
 // by the editor's client, with the shipped Russian texts.
-#include "app/Shared.h"
 #include "checker/CheckClient.h"
 #include "checker/check_rules.h"
 #include "commands/qt_printers.h"
+#include "core/Shared.h"
 #include "support/fakes.h"
 
 #include <QDir>

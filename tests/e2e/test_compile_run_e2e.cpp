@@ -1,40 +1,17 @@
 // Compile and run a pupil's program for real: the compile and run commands, the real launcher,
 // the real javac and java, and the fake terminal, which runs the command with Enter on its
 // input and keeps what the program printed.
-#include "app/Shared.h"
 #include "build/CompileCommands.h"
-#include "build/ProcessLauncher.h"
-#include "support/fakes.h"
+#include "core/Shared.h"
+#include "support/real_tools.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QStandardPaths>
-#include <QThread>
-#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <clocale>
 
 namespace {
-
-QString jdk_home() {
-    const QString javac = QFileInfo(QStandardPaths::findExecutable("javac")).canonicalFilePath();
-    return javac.isEmpty() ? QString() : QFileInfo(javac).dir().absolutePath().chopped(4);
-}
-
-QByteArray wait_for_output(const QString& path, const QByteArray& expected) {
-    QElapsedTimer timer;
-    timer.start();
-    QByteArray out;
-    while (timer.elapsed() < 30000) {
-        out = read_file(path);
-        if (out.contains(expected))
-            break;
-        QThread::msleep(100);
-    }
-    return out;
-}
 
 const QByteArray hello_source(const QByteArray& packageLine) {
     return packageLine + "import java.util.Scanner;\n"
@@ -50,24 +27,15 @@ const QByteArray hello_source(const QByteArray& packageLine) {
 }
 
 // The real launcher around a test bench, with the fake terminal configured and the real JDK.
-struct RealBench {
-    TestBench t;
-    QWidget window;
-    ProcessLauncher launcher{&window};
-    Workbench bench{t.state, t.editor, t.surface, launcher, t.dialogs};
+struct RealBench : RealLauncherBench {
     CompileCommands commands{bench};
-    QString out = t.path("terminal.out");
 
     RealBench(const QString& jdk, const QString& folderName, const QByteArray& source) {
         QDir().mkpath(t.path(folderName));
-        qputenv("FAKE_TERMINAL_OUT", out.toUtf8());
         t.state.dirjdk = jdk;
-        t.state.terminal = QStringLiteral(VARMO_FIXTURES "/fake-terminal");
         t.state.fullfilename = t.path(folderName) + "/Hello.java";
         t.editor.setWholeText(source);
     }
-    ~RealBench() { qunsetenv("FAKE_TERMINAL_OUT"); }
-    QString errors() const { return t.dialogs.errors.join('\n'); }
 };
 
 struct CompileRun : ::testing::TestWithParam<const char*> {};
@@ -90,7 +58,7 @@ TEST_P(CompileRun, CompilesAndRunsInAFolderWithBlanksWithAndWithoutPackage) {
 
     r.bench.run([&] { r.commands.SpeedButton1Click(); });
     EXPECT_TRUE(r.errors().isEmpty()) << r.errors().toStdString();
-    const QByteArray printed = wait_for_output(r.out, "Enter принят");
+    const QByteArray printed = wait_for(r.out, "Enter принят", 30000);
     EXPECT_TRUE(printed.contains("Привет из Hello\nEnter принят")) << printed.toStdString();
 
     const QString qualified = packageLine.isEmpty() ? "Hello" : "app.demo.Hello";
@@ -119,7 +87,7 @@ TEST(CompileRunLocale, CyrillicPathUnderTheCLocale) {
     {
         RealBench r(jdk, "папка", hello_source(""));
         r.bench.run([&] { r.commands.SpeedButton6Click(); });
-        printed = wait_for_output(r.out, "Enter принят");
+        printed = wait_for(r.out, "Enter принят", 30000);
         errors = r.errors();
     }
 

@@ -1,32 +1,22 @@
 // The deployment path for real: the shipped launchers start compiled programs (a plain one and a
 // JavaFX one with OpenJFX), jdeps runs in the fake terminal, and jlink makes a runtime from the
 // wizard's script that then runs the program.
-#include "app/Shared.h"
-#include "build/ProcessLauncher.h"
+#include "core/Shared.h"
 #include "deploy/DeployCommands.h"
 #include "deploy/rtwizard_unit.h"
-#include "support/fakes.h"
+#include "support/real_tools.h"
 
 #include <QCheckBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardPaths>
-#include <QThread>
-#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
-
-QString jdk_home() {
-    const QString javac = QFileInfo(QStandardPaths::findExecutable("javac")).canonicalFilePath();
-    return javac.isEmpty() ? QString() : QFileInfo(javac).dir().absolutePath().chopped(4);
-}
 
 const QString openjfx = QStringLiteral("/usr/share/openjfx");
 
@@ -68,19 +58,6 @@ Result start_launcher(const QString& path,
             p.readAllStandardError()};
 }
 
-QByteArray wait_for(const QString& path, const QByteArray& expected) {
-    QElapsedTimer timer;
-    timer.start();
-    QByteArray out;
-    while (timer.elapsed() < 120000) {
-        out = read_file(path);
-        if (out.contains(expected))
-            break;
-        QThread::msleep(200);
-    }
-    return out;
-}
-
 const QByteArray plain_source = "package app;\n"
                                 "public class Hello {\n"
                                 "    public static void main(String[] args) {\n"
@@ -89,14 +66,9 @@ const QByteArray plain_source = "package app;\n"
                                 "}\n";
 
 // A compiled program in a folder with a blank, the real commands around it, the real launcher.
-struct Deployed {
-    TestBench t;
-    QWidget window;
-    ProcessLauncher launcher{&window};
-    Workbench bench{t.state, t.editor, t.surface, launcher, t.dialogs};
+struct Deployed : RealLauncherBench {
     DeployCommands commands{bench, nullptr, nullptr};
     QString folder = t.path("моя программа с пробелом");
-    QString out = t.path("terminal.out");
     bool compiled = false;
 
     Deployed(const QByteArray& source, const QStringList& javacOptions = {}) {
@@ -107,17 +79,13 @@ struct Deployed {
         t.state.pr_path = program_folder() + "/Varmo-mini";
         t.state.pr_dir = program_folder() + "/";
         t.state.fullfilename = folder + "/Hello.java";
-        t.state.terminal = QStringLiteral(VARMO_FIXTURES "/fake-terminal");
         t.editor.setWholeText(source);
         QByteArray log;
         compiled = run(jdk_home() + "/bin/javac",
                        javacOptions + QStringList{"-d", ".", "-encoding", "utf8", "Hello.java"},
                        folder, &log);
         EXPECT_TRUE(compiled) << log.toStdString();
-        qputenv("FAKE_TERMINAL_OUT", out.toUtf8());
     }
-    ~Deployed() { qunsetenv("FAKE_TERMINAL_OUT"); }
-    QString errors() const { return t.dialogs.errors.join('\n'); }
     void setIni(const QByteArray& bytes) const { write_file(folder + "/init.ini", bytes); }
 };
 
@@ -328,7 +296,7 @@ TEST(ModulesE2E, JdepsInTheTerminalNamesJavaBase) {
     Deployed d(plain_source);
     d.bench.run([&] { d.commands.MenuItem100Click(); });
     ASSERT_TRUE(d.errors().isEmpty()) << d.errors().toStdString();
-    const QByteArray printed = wait_for(d.out, "java.base");
+    const QByteArray printed = wait_for(d.out, "java.base", 120000);
     EXPECT_TRUE(printed.contains("java.base")) << printed.toStdString();
     EXPECT_TRUE(printed.contains("-----jdeps-----")) << printed.toStdString();
 }
@@ -350,11 +318,8 @@ TEST(ModulesE2E, JlinkMakesARuntimeFromTheWizardsScript) {
               jdk + "/bin/jlink --add-modules java.base --output 'мой runtime'");
 
     const QString java = d.folder + "/мой runtime/bin/java";
-    wait_for(d.out, "-------------------------------\n");
-    QElapsedTimer timer;
-    timer.start();
-    while (!QFileInfo::exists(java) && timer.elapsed() < 120000)
-        QThread::msleep(200);
+    wait_for(d.out, "-------------------------------\n", 120000);
+    eventually([&] { return QFileInfo::exists(java); }, 120000);
     QByteArray out;
     EXPECT_TRUE(run(java, {"-cp", d.folder, "app.Hello"}, d.folder, &out))
         << read_file(d.out).toStdString();

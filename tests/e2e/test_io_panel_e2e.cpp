@@ -1,28 +1,20 @@
 // The input/output panel of the real main window with the real JDK: the panel's compile and run
 // buttons, a program that reads input.txt and writes output.txt in its folder, and the tabs
 // saved and reloaded through the panel's own buttons.
-#include "app/Shared.h"
 #include "app/TForm1.h"
 #include "build/CompileCommands.h"
-#include "build/ProcessLauncher.h"
+#include "core/ProcessLauncher.h"
+#include "core/Shared.h"
 #include "editing/EditingCommands.h"
-#include "support/fakes.h"
+#include "support/real_tools.h"
 
 #include <QAction>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPlainTextEdit>
-#include <QStandardPaths>
-#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
-
-QString jdk_home() {
-    const QString javac = QFileInfo(QStandardPaths::findExecutable("javac")).canonicalFilePath();
-    return javac.isEmpty() ? QString() : QFileInfo(javac).dir().absolutePath().chopped(4);
-}
 
 const QByteArray kSum = "import java.io.*;\n"
                         "import java.util.Scanner;\n"
@@ -82,10 +74,7 @@ TEST(InputOutputPanel, CompileRunAndReloadWithTheRealJdk) {
     EXPECT_EQ(read_file(folder + "/output.txt"), QByteArray());
 
     form.command("SpeedButton10")->trigger(); // run, then reload at once
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 30000 && !read_file(folder + "/output.txt").contains("Сумма"))
-        QTest::qWait(100);
+    wait_for(folder + "/output.txt", "Сумма", 30000);
     form.command("SpeedButton12")->trigger(); // the pupil reloads after the program ended
     EXPECT_EQ(form.outputMemo().toPlainText(), QStringLiteral("Сумма: 42"));
     EXPECT_EQ(form.inputMemo().toPlainText(), QStringLiteral("20 22"));

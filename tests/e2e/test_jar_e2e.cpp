@@ -1,28 +1,18 @@
 // Jars built for real: the jar commands with the real launcher, the real javac, jar and java of
 // the JDK, and the fake terminal, which runs the jar tool and keeps what it printed. The jar's
 // contents are read with `jar tf`.
-#include "app/Shared.h"
 #include "build/LaunchCommands.h"
-#include "build/ProcessLauncher.h"
-#include "build/jar_list.h"
+#include "core/Shared.h"
 #include "deploy/JarCommands.h"
-#include "support/fakes.h"
+#include "deploy/jar_list.h"
+#include "support/real_tools.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
-#include <QThread>
-#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
-
-QString jdk_home() {
-    const QString javac = QFileInfo(QStandardPaths::findExecutable("javac")).canonicalFilePath();
-    return javac.isEmpty() ? QString() : QFileInfo(javac).dir().absolutePath().chopped(4);
-}
 
 struct Result {
     int exitCode = -1;
@@ -44,39 +34,22 @@ Result run_tool(const QString& program, const QStringList& arguments, const QStr
 
 // The names in a jar, once the file is complete (the jar tool runs detached).
 QStringList wait_for_jar(const QString& jar) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 60000) {
-        if (QFileInfo::exists(jar)) {
-            const Result r =
-                run_tool(QStringLiteral("jar"), {QStringLiteral("tf"), jar}, QDir::tempPath());
-            if (r.exitCode == 0)
-                return QString::fromUtf8(r.output).split('\n', Qt::SkipEmptyParts);
-        }
-        QThread::msleep(100);
-    }
-    return {QStringLiteral("<no complete jar>")};
-}
-
-QByteArray wait_for_output(const QString& path, const QByteArray& expected) {
-    QElapsedTimer timer;
-    timer.start();
-    QByteArray out;
-    while (timer.elapsed() < 60000) {
-        out = read_file(path);
-        if (out.contains(expected))
-            break;
-        QThread::msleep(100);
-    }
-    return out;
+    QStringList names = {QStringLiteral("<no complete jar>")};
+    eventually([&] {
+        if (!QFileInfo::exists(jar))
+            return false;
+        const Result r =
+            run_tool(QStringLiteral("jar"), {QStringLiteral("tf"), jar}, QDir::tempPath());
+        if (r.exitCode != 0)
+            return false;
+        names = QString::fromUtf8(r.output).split('\n', Qt::SkipEmptyParts);
+        return true;
+    });
+    return names;
 }
 
 // A source in its folder with the real launcher, the fake terminal and the real JDK.
-struct JarBench {
-    TestBench t;
-    QWidget window;
-    ProcessLauncher launcher{&window};
-    Workbench bench{t.state, t.editor, t.surface, launcher, t.dialogs};
+struct JarBench : RealLauncherBench {
     QStringList jarList;
     struct List : JarList {
         QStringList& l;
@@ -87,7 +60,6 @@ struct JarBench {
     } list{jarList};
     JarCommands commands{bench, list, {}};
     JarListCommands listCommands{bench, list};
-    QString out = t.path(QStringLiteral("terminal.out"));
     QString folder;
     QString jdk;
 
@@ -95,14 +67,11 @@ struct JarBench {
              const QByteArray& source)
         : folder(t.path(folderName)), jdk(jdkHome) {
         QDir().mkpath(folder);
-        qputenv("FAKE_TERMINAL_OUT", out.toUtf8());
         t.state.dirjdk = jdk;
-        t.state.terminal = QStringLiteral(VARMO_FIXTURES "/fake-terminal");
         t.state.fullfilename = folder + QLatin1Char('/') + file;
         t.editor.setWholeText(source);
         write_file(t.state.fullfilename, source);
     }
-    ~JarBench() { qunsetenv("FAKE_TERMINAL_OUT"); }
 
     Result javac(const QStringList& options) {
         return run_tool(jdk + QStringLiteral("/bin/javac"),
@@ -116,7 +85,6 @@ struct JarBench {
                         {QStringLiteral("-jar"), folder + QLatin1Char('/') + jarName},
                         t.dir.path());
     }
-    QString errors() const { return t.dialogs.errors.join('\n'); }
 };
 
 const QByteArray helloSource = "import java.util.function.Supplier;\n"
@@ -225,7 +193,7 @@ TEST(JarE2e, TheJarToolReportsAMissingEntryInItsTerminal) {
 
     b.bench.run([&] { b.commands.SpeedButton3Click(); });
     EXPECT_TRUE(b.errors().isEmpty()) << b.errors().toStdString();
-    const QByteArray printed = wait_for_output(b.out, "нет такого.png");
+    const QByteArray printed = wait_for(b.out, "нет такого.png");
     EXPECT_TRUE(printed.contains("нет такого.png")) << printed.toStdString();
 }
 

@@ -1,44 +1,24 @@
 // JavaFX, Swing, applet, jar and JShell launches for real: the launch commands, the real
 // launcher, the real JDK and OpenJFX under the test display, and the fake terminal, which runs
 // its command with a line on its input and keeps what the command printed.
-#include "app/Messages.h"
-#include "app/Shared.h"
 #include "build/LaunchCommands.h"
-#include "build/ProcessLauncher.h"
-#include "support/fakes.h"
+#include "core/Messages.h"
+#include "core/Shared.h"
+#include "support/real_tools.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
-#include <QWidget>
 #include <cerrno>
-#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
 
-QString jdk_home() {
-    const QString javac = QFileInfo(QStandardPaths::findExecutable("javac")).canonicalFilePath();
-    return javac.isEmpty() ? QString() : QFileInfo(javac).dir().absolutePath().chopped(4);
-}
-
 const QString openjfx = QStringLiteral("/usr/share/openjfx");
-
-bool eventually(const std::function<bool()>& done, int ms = 60000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-        if (done())
-            return true;
-        QThread::msleep(200);
-    }
-    return done();
-}
 
 // The windows of the test display, as xwininfo lists them (titles in UTF-8).
 QString window_tree() {
@@ -58,32 +38,20 @@ void screenshot(const QString& name) {
 }
 
 // The real launcher around a test bench, with the real JDK and the fake terminal configured.
-struct RealLaunchBench {
-    TestBench t;
-    QWidget window;
-    ProcessLauncher launcher{&window};
-    Workbench bench{t.state, t.editor, t.surface, launcher, t.dialogs};
+struct RealLaunchBench : RealLauncherBench {
     LaunchCommands commands{bench};
-    QString out = t.path("terminal.out");
 
     RealLaunchBench(const QString& jdk, const QString& folder, const QString& fileName,
                     const QByteArray& source) {
         QDir().mkpath(t.path(folder));
-        qputenv("FAKE_TERMINAL_OUT", out.toUtf8());
         t.state.dirjdk = jdk;
-        t.state.terminal = QStringLiteral(VARMO_FIXTURES "/fake-terminal");
         t.state.fullfilename = t.path(folder) + "/" + fileName;
         write_file(t.state.fullfilename, source);
         t.editor.setWholeText(source);
     }
-    ~RealLaunchBench() {
-        qunsetenv("FAKE_TERMINAL_OUT");
-        qunsetenv("FAKE_TERMINAL_INPUT");
-    }
     void run(void (LaunchCommands::*handler)()) {
         bench.run([&] { (commands.*handler)(); });
     }
-    QString errors() const { return t.dialogs.errors.join('\n'); }
     std::string terminalOutput() const { return read_file(out).toStdString(); }
 };
 

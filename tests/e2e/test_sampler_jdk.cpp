@@ -1,6 +1,6 @@
 // Every example of the template browser compiles with the real JDK; the Swing and JavaFX ones
 // open their windows on the X display; the benchmark runs.
-#include "app/text_lines.h"
+#include "core/text_lines.h"
 #include "e2e/java_tools.h"
 #include "support/fakes.h"
 #include "templates/sampler_unit.h"

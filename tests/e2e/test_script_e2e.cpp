@@ -1,21 +1,17 @@
 // The generated scripts run for real: the script commands, the real launcher, the fake terminal
 // (which runs the command with Enter on its input and keeps what it printed) or the real xterm,
 // and the real JDK 17 and OpenJFX.
-#include "app/Shared.h"
-#include "build/ProcessLauncher.h"
 #include "build/ScriptCommands.h"
-#include "build/script_launch.h"
-#include "support/fakes.h"
+#include "core/Shared.h"
+#include "core/script_launch.h"
+#include "support/real_tools.h"
 
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QThread>
-#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -23,25 +19,7 @@
 
 namespace {
 
-QString jdk_home() {
-    const QString javac = QFileInfo(QStandardPaths::findExecutable("javac")).canonicalFilePath();
-    return javac.isEmpty() ? QString() : QFileInfo(javac).dir().absolutePath().chopped(4);
-}
-
 const QString openjfx = QStringLiteral("/usr/share/openjfx");
-
-QByteArray wait_for(const QString& path, const QByteArray& expected, int ms = 60000) {
-    QElapsedTimer timer;
-    timer.start();
-    QByteArray out;
-    while (timer.elapsed() < ms) {
-        out = read_file(path);
-        if (out.contains(expected))
-            break;
-        QThread::msleep(100);
-    }
-    return out;
-}
 
 QByteArray console_source(const QByteArray& packageLine) {
     return packageLine + "import java.util.Scanner;\n"
@@ -59,30 +37,18 @@ const QByteArray runEnd = "---------------Конец работы java прог�
 const QByteArray fxRunEnd = "---------------Конец работы javafx программы-----------------------";
 
 // The real launcher around a test bench, with the fake terminal configured.
-struct RealBench {
-    TestBench t;
-    QWidget window;
-    ProcessLauncher launcher{&window};
-    Workbench bench{t.state, t.editor, t.surface, launcher, t.dialogs};
+struct RealBench : RealLauncherBench {
     ScriptCommands commands{bench};
-    QString out = t.path("terminal.out");
     QString log = t.path("terminal.log");
     QString folder;
 
     RealBench(const QString& folderName, const QString& file, const QByteArray& source)
         : folder(t.path(folderName)) {
         QDir().mkpath(folder);
-        qputenv("FAKE_TERMINAL_OUT", out.toUtf8());
         qputenv("FAKE_TERMINAL_LOG", log.toUtf8());
-        t.state.terminal = QStringLiteral(VARMO_FIXTURES "/fake-terminal");
         t.state.fullfilename = folder + QLatin1Char('/') + file;
         t.editor.setWholeText(source);
     }
-    ~RealBench() {
-        qunsetenv("FAKE_TERMINAL_OUT");
-        qunsetenv("FAKE_TERMINAL_LOG");
-    }
-    QString errors() const { return t.dialogs.errors.join('\n'); }
     // Runs a command and waits for the terminal's output to hold `expected`; returns the output
     // of that command alone.
     QByteArray run(void (ScriptCommands::*command)(), const QByteArray& expected) {
@@ -304,15 +270,12 @@ pid_t parent_of(pid_t pid) {
 }
 
 bool gone(pid_t pid, int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-        if (!QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)) ||
-            read_file(QStringLiteral("/proc/%1/stat").arg(pid)).contains(") Z "))
-            return true;
-        QThread::msleep(100);
-    }
-    return false;
+    return eventually(
+        [pid] {
+            return !QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)) ||
+                   read_file(QStringLiteral("/proc/%1/stat").arg(pid)).contains(") Z ");
+        },
+        ms);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // Every new-file template compiles with the real JDK; the input/output one really turns
 // "input.txt" into "output.txt"; the window ones open their windows.
-#include "app/text_lines.h"
+#include "core/text_lines.h"
 #include "e2e/java_tools.h"
 #include "support/fakes.h"
 #include "templates/code_templates.h"

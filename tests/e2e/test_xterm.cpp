@@ -1,4 +1,4 @@
-#include "build/ProcessLauncher.h"
+#include "core/ProcessLauncher.h"
 #include "support/fakes.h"
 
 #include <QDir>

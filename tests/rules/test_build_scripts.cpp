@@ -1,8 +1,8 @@
 // The four build-and-run scripts, line by line. The expected lines are written out here in
 // full; a blank at the end of a line is part of it.
-#include "app/Shared.h"
-#include "app/quoting.h"
 #include "build/build_scripts.h"
+#include "core/Shared.h"
+#include "core/quoting.h"
 
 #include <QFile>
 #include <QProcess>

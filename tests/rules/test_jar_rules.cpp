@@ -1,4 +1,4 @@
-#include "build/jar_rules.h"
+#include "deploy/jar_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "app/Shared.h"
 #include "build/launch_rules.h"
+#include "core/Shared.h"
 #include "settings/parameters.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "build/process.h"
+#include "core/process.h"
 
 #include <gtest/gtest.h>
 

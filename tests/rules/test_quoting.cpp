@@ -1,4 +1,4 @@
-#include "app/quoting.h"
+#include "core/quoting.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "app/Shared.h"
-#include "app/text_lines.h"
-#include "settings/settings.h"
+#include "core/Shared.h"
+#include "core/settings.h"
+#include "core/text_lines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "support/fakes.h"
 
-#include "app/PlatformError.h"
+#include "core/PlatformError.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/Dialogs.h"
-#include "app/Shared.h"
-#include "app/Surface.h"
-#include "app/Workbench.h"
-#include "build/Launcher.h"
+#include "core/Dialogs.h"
+#include "core/Launcher.h"
+#include "core/Shared.h"
+#include "core/Surface.h"
+#include "core/Workbench.h"
 #include "editor/SourceEditor.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 // The whole program as main() makes it, with scripted dialogs and a recording launcher.
 #include "app/Application.h"
-#include "app/SecondaryWindow.h"
+#include "core/SecondaryWindow.h"
 #include "editor/SourceEditor.h"
 #include "support/fakes.h"
 

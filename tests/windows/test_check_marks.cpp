@@ -1,7 +1,7 @@
 // Compile-error marks in the real editor on the offscreen platform, with the real helper.
-#include "app/Shared.h"
 #include "checker/CheckClient.h"
 #include "checker/CheckMarks.h"
+#include "core/Shared.h"
 #include "support/fakes.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "app/EditCommands.h"
-#include "app/PlatformError.h"
 #include "app/TForm1.h"
+#include "core/PlatformError.h"
 #include "editor/SourceEditor.h"
 #include "settings/TForm3.h"
 #include "window_bench.h"

@@ -1,7 +1,7 @@
 // The Parameters window inside the whole program, with scripted folder dialogs and a recording
 // launcher; jdk.ini really written beside the program in a temporary folder.
 #include "app/Application.h"
-#include "app/Messages.h"
+#include "core/Messages.h"
 #include "support/fakes.h"
 
 #include <QAccessible>

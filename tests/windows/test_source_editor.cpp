@@ -1,4 +1,4 @@
-#include "app/PlatformError.h"
+#include "core/PlatformError.h"
 #include "editor/JavaLexer.h"
 #include "editor/SourceEditor.h"
 #include "support/fakes.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/Shared.h"
 #include "app/TForm1.h"
-#include "app/Workbench.h"
+#include "core/Shared.h"
+#include "core/Workbench.h"
 #include "support/fakes.h"
 
 #include <QAction>

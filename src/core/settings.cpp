@@ -1,6 +1,6 @@
-#include "settings/settings.h"
+#include "core/settings.h"
 
-#include "app/Shared.h"
+#include "core/Shared.h"
 
 JdkSettings parse_jdk_ini(const QByteArrayList& lines) {
     auto line = [&](int i) {

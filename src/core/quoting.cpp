@@ -1,4 +1,4 @@
-#include "app/quoting.h"
+#include "core/quoting.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/SecondaryWindow.h"
+#include "core/SecondaryWindow.h"
 
 SecondaryWindow::SecondaryWindow(const QString& objectName, const QString& caption, QWidget* parent)
     : QDialog(parent) {

@@ -1,15 +1,15 @@
-#include "build/jar_build.h"
+#include "deploy/jar_build.h"
 
-#include "app/Shared.h"
-#include "app/Surface.h"
-#include "app/TextFiles.h"
-#include "app/Workbench.h"
-#include "build/Launcher.h"
-#include "build/jar_list.h"
-#include "build/jar_rules.h"
-#include "build/source_inspection.h"
 #include "build/source_steps.h"
-#include "settings/settings.h"
+#include "core/Launcher.h"
+#include "core/Shared.h"
+#include "core/Surface.h"
+#include "core/TextFiles.h"
+#include "core/Workbench.h"
+#include "core/settings.h"
+#include "core/source_inspection.h"
+#include "deploy/jar_list.h"
+#include "deploy/jar_rules.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "app/text_lines.h"
+#include "core/text_lines.h"
 
 QByteArrayList split_lines(const QByteArray& text) {
     QByteArrayList lines;

@@ -1,4 +1,4 @@
-#include "app/Shared.h"
+#include "core/Shared.h"
 
 void Shared::setFixedNames() {
     st_p = QStringLiteral("/");

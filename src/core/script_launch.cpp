@@ -1,9 +1,9 @@
-#include "build/script_launch.h"
+#include "core/script_launch.h"
 
-#include "app/Shared.h"
-#include "app/Surface.h"
-#include "app/Workbench.h"
-#include "build/Launcher.h"
+#include "core/Launcher.h"
+#include "core/Shared.h"
+#include "core/Surface.h"
+#include "core/Workbench.h"
 
 #include <QDir>
 #include <QFile>

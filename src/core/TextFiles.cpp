@@ -1,8 +1,8 @@
-#include "app/TextFiles.h"
+#include "core/TextFiles.h"
 
-#include "app/Messages.h"
-#include "app/PlatformError.h"
-#include "app/text_lines.h"
+#include "core/Messages.h"
+#include "core/PlatformError.h"
+#include "core/text_lines.h"
 
 #include <QFile>
 #include <QRandomGenerator>

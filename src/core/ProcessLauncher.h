@@ -1,6 +1,6 @@
 #pragma once
 
-#include "build/Launcher.h"
+#include "core/Launcher.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "app/Workbench.h"
+#include "core/Workbench.h"
 
-#include "app/Dialogs.h"
-#include "app/PlatformError.h"
+#include "core/Dialogs.h"
+#include "core/PlatformError.h"
 
 void Workbench::run(const std::function<void()>& handler) const {
     try {

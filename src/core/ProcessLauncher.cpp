@@ -1,7 +1,7 @@
-#include "build/ProcessLauncher.h"
+#include "core/ProcessLauncher.h"
 
-#include "app/Messages.h"
-#include "app/PlatformError.h"
+#include "core/Messages.h"
+#include "core/PlatformError.h"
 
 #include <QApplication>
 #include <QDir>

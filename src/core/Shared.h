@@ -4,7 +4,8 @@
 #include <QStringList>
 
 // The program-wide values every command reads and many change, under their system names.
-// One instance, owned by main() and reached through the Workbench. A plain struct on purpose.
+// One instance, owned by the Application and reached through the Workbench. A plain struct on
+// purpose.
 struct Shared {
     // Fixed names, set once at start.
     QString st_p;

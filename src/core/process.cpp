@@ -1,4 +1,4 @@
-#include "build/process.h"
+#include "core/process.h"
 
 QString terminal_name(const QString& terminal) {
     const QString trimmed = terminal.trimmed();

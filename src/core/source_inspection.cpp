@@ -1,4 +1,4 @@
-#include "build/source_inspection.h"
+#include "core/source_inspection.h"
 
 namespace {
 

@@ -8,8 +8,8 @@ class Surface;
 class Launcher;
 class Dialogs;
 
-// Everything a command may touch. Made by main() (or a test) and handed by reference to every
-// command class and window.
+// Everything a command may touch. Made by the Application (or a test) and handed by reference
+// to every command class and window.
 struct Workbench {
     Shared& state;
     SourceEditor& editor;

@@ -1,8 +1,8 @@
-#include "build/jar_rules.h"
+#include "deploy/jar_rules.h"
 
-#include "app/Shared.h"
-#include "app/text_lines.h"
-#include "build/source_inspection.h"
+#include "core/Shared.h"
+#include "core/source_inspection.h"
+#include "core/text_lines.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,0 +1,45 @@
+#include "support/real_tools.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTest>
+
+QString jdk_home() {
+    const QString javac = QFileInfo(QStandardPaths::findExecutable("javac")).canonicalFilePath();
+    return javac.isEmpty() ? QString() : QFileInfo(javac).dir().absolutePath().chopped(4);
+}
+
+bool eventually(const std::function<bool()>& done, int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        if (done())
+            return true;
+        QTest::qWait(100);
+    }
+    return done();
+}
+
+QByteArray wait_for(const QString& path, const QByteArray& expected, int ms) {
+    QByteArray content;
+    eventually(
+        [&] {
+            content = read_file(path);
+            return content.contains(expected);
+        },
+        ms);
+    return content;
+}
+
+RealLauncherBench::RealLauncherBench() {
+    qputenv("FAKE_TERMINAL_OUT", out.toUtf8());
+    t.state.terminal = QStringLiteral(VARMO_FIXTURES "/fake-terminal");
+}
+
+RealLauncherBench::~RealLauncherBench() {
+    qunsetenv("FAKE_TERMINAL_OUT");
+    qunsetenv("FAKE_TERMINAL_LOG");
+    qunsetenv("FAKE_TERMINAL_INPUT");
+}
