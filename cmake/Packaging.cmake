@@ -16,7 +16,10 @@ if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
     set(CMAKE_INSTALL_PREFIX /usr CACHE PATH "Install prefix" FORCE)
 endif()
 
-set(CPACK_PACKAGE_VERSION 2.0.02)
+# The program's version; the Debian package adds its own revision, which counts changes of the
+# packaging alone (the launcher, the lab's defaults).
+set(CPACK_PACKAGE_VERSION 2.0.01)
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 
 install(CODE "set(VARMO_DEFAULT_VERSION \"${CPACK_PACKAGE_VERSION}\")")
 install(CODE [[
@@ -34,7 +37,8 @@ install(CODE [[
         set(VARMO_ETC_DIR "${CMAKE_INSTALL_PREFIX}/etc/varmo-mini")
     endif()
     # The version the launcher compares with the one recorded in a user's copy; a package
-    # built with another version (cpack -D CPACK_PACKAGE_VERSION=...) records that one.
+    # built with another version (cpack -D CPACK_PACKAGE_VERSION=...) records that one, and
+    # the Debian package records its full version, revision included.
     set(VARMO_VERSION "$ENV{VARMO_PACKAGE_VERSION}")
     if(VARMO_VERSION STREQUAL "")
         set(VARMO_VERSION "${VARMO_DEFAULT_VERSION}")
@@ -109,8 +113,10 @@ install(CODE [[
              DESTINATION "${CMAKE_INSTALL_PREFIX}/share/icons/hicolor/128x128/apps"
              RENAME varmo-mini.png)
         if(VARMO_PACKAGE STREQUAL "deb")
-            file(INSTALL "${VARMO_COPYRIGHT}" "${VARMO_CHANGELOG_GZ}"
-                 DESTINATION "${CMAKE_INSTALL_PREFIX}/share/doc/varmo-mini")
+            # A package with a revision of its own keeps its changelog as the Debian one.
+            file(INSTALL "${VARMO_COPYRIGHT}" DESTINATION "${CMAKE_INSTALL_PREFIX}/share/doc/varmo-mini")
+            file(INSTALL "${VARMO_CHANGELOG_GZ}" DESTINATION "${CMAKE_INSTALL_PREFIX}/share/doc/varmo-mini"
+                 RENAME changelog.Debian.gz)
         endif()
     endif()
 ]])

@@ -3,6 +3,9 @@
 # The version the launcher compares with a user's copy is the package's own.
 set(ENV{VARMO_PACKAGE_VERSION} "${CPACK_PACKAGE_VERSION}")
 if(CPACK_GENERATOR STREQUAL "DEB")
+    if(CPACK_DEBIAN_PACKAGE_RELEASE)
+        set(ENV{VARMO_PACKAGE_VERSION} "${CPACK_PACKAGE_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE}")
+    endif()
     set(ENV{VARMO_PACKAGE} deb)
     set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 elseif(CPACK_GENERATOR STREQUAL "TGZ")

@@ -41,13 +41,13 @@ cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >cpack-deb.log 2
 cpack --config "$build/CPackConfig.cmake" -G TGZ -B "$work/out" >cpack-tgz.log 2>&1 ||
     { cat cpack-tgz.log >&2; exit 1; }
 # The same program as a later version, for the upgrade a lab gets.
-new_version=2.0.99
-cpack --config "$build/CPackConfig.cmake" -G DEB -D CPACK_PACKAGE_VERSION=$new_version \
+cpack --config "$build/CPackConfig.cmake" -G DEB -D CPACK_PACKAGE_VERSION=2.0.99 \
     -B "$work/out-new" >cpack-new.log 2>&1 || { cat cpack-new.log >&2; exit 1; }
 deb=$(ls "$work"/out/*.deb)
 tgz=$(ls "$work"/out/*.tar.gz)
 new_deb=$(ls "$work"/out-new/*.deb)
 version=$(dpkg-deb -f "$deb" Version)
+new_version=$(dpkg-deb -f "$new_deb" Version)
 
 # --- What the package holds -------------------------------------------------------------
 dpkg-deb -c "$deb" | awk '{ $1=$2=$3=$4=$5=""; sub(/^ +/, ""); print }' >files.txt
@@ -61,7 +61,7 @@ for f in ./usr/bin/varmo-mini ./usr/lib/varmo-mini/Varmo-mini ./usr/lib/varmo-mi
     ./usr/lib/varmo-mini/varmo-check.jar ./usr/lib/varmo-mini/checker_messages.ini \
     ./usr/share/applications/varmo-mini.desktop \
     ./usr/share/icons/hicolor/128x128/apps/varmo-mini.png \
-    ./usr/share/doc/varmo-mini/copyright ./usr/share/doc/varmo-mini/changelog.gz; do
+    ./usr/share/doc/varmo-mini/copyright ./usr/share/doc/varmo-mini/changelog.Debian.gz; do
     check "package holds $f" has "$f"
 done
 # The installed program reads the lab's defaults through links, for when it starts from there.
@@ -88,7 +88,8 @@ done
 for sug in openjfx chromium; do
     check "Suggests names $sug" grep -q "$sug" <<<"$(field Suggests)"
 done
-check "the later package has the later version" test "$(dpkg-deb -f "$new_deb" Version)" = "$new_version"
+check "the later package has the later version" dpkg --compare-versions "$new_version" gt "$version"
+check "this package is an upgrade of 2.0.01" dpkg --compare-versions "$version" gt 2.0.01
 
 # lintian: no errors (warnings and notes are allowed).
 for d in "$deb" "$new_deb"; do
@@ -216,8 +217,24 @@ install -m 755 "$source_dir/tests/fixtures/fake-terminal" "$fake_terminal"
 chown 65534:65534 "$work/terminal.out"
 cat >"$work/session.sh" <<'EOF'
 #!/bin/sh
-# session.sh FOLDER FILE ERRORS STEP...: the pupil's session bus, the command started from
-# FOLDER on FILE (its standard error to ERRORS), the driver's steps, then the program ends.
+# session.sh FOLDER FILE ERRORS STEP...: an X server and a session bus of the user's own, the
+# command started from FOLDER on FILE (its standard error to ERRORS), the driver's steps, then
+# the program and the server end. The server picks a free display itself (-displayfd).
+if [ "$1" != --inner ]; then
+    number=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number" 2>/dev/null &
+    server=$!
+    tries=0
+    while [ ! -s "$number" ] && [ $tries -lt 200 ]; do sleep 0.1; tries=$((tries + 1)); done
+    DISPLAY=:$(head -n 1 "$number")
+    export DISPLAY
+    rm -f "$number"
+    dbus-run-session -- "$0" --inner "$@"
+    status=$?
+    kill "$server"
+    exit $status
+fi
+shift
 folder=$1 file=$2 errors=$3
 shift 3
 cd "$folder" || exit 1
@@ -234,6 +251,9 @@ chmod 755 "$work/session.sh"
 # session HOME [XDG_DATA_HOME] -- FILE STEP...: one start of the command by the pupil, on an X
 # server and a session bus of the pupil's own (so the accessibility bus is theirs too), in a
 # process group of its own that goes when it ends; the driver's output is in driver.out.
+# $session_command and $session_user choose another command and user.
+session_command=
+session_user=65534
 session() {
     local home=$1 xdg=
     shift
@@ -243,13 +263,12 @@ session() {
     shift
     : >"$work/program.err"
     chown 65534:65534 "$work/program.err"
-    setsid setpriv --reuid=65534 --regid=65534 --clear-groups \
+    setsid setpriv --reuid="$session_user" --regid="$session_user" --clear-groups \
         env -i PATH=/usr/bin:/bin HOME="$home" ${xdg:+XDG_DATA_HOME="$xdg"} LANG=C.UTF-8 \
-        VARMO_COMMAND="$root/usr/bin/varmo-mini" \
+        VARMO_COMMAND="${session_command:-$root/usr/bin/varmo-mini}" \
         VARMO_DRIVER="$source_dir/tests/package/drive_atspi.py" \
         FAKE_TERMINAL_OUT="$work/terminal.out" \
-        xvfb-run -a -s "-screen 0 1280x1024x24" \
-        dbus-run-session -- "$work/session.sh" "$lesson" "$file" "$work/program.err" "$@" \
+        "$work/session.sh" "$lesson" "$file" "$work/program.err" "$@" \
         >driver.out 2>driver.err &
     session_pid=$!
     local status=0
@@ -358,6 +377,25 @@ check "cmake --install adds the menu entry and its icon" bash -c \
     "test -f '$inst/share/applications/varmo-mini.desktop' && test -f '$inst/share/icons/hicolor/128x128/apps/varmo-mini.png'"
 check "cmake --install puts launchers and documents beside the program" bash -c \
     "cd '$inst/lib/varmo-mini' && test -x Varmo-mini && test -x Запуск0 && test -x ЗапускFX0 && test -f Varmo.png && test -f doc/jlink_command.pdf"
+# Root may write the installed folder and so works in it; «Параметры» and the keyword window
+# save through the links, into the lab's defaults.
+if [[ $(id -u) -eq 0 ]]; then
+    mkdir -p "$work/root-home"
+    session_command="$inst/bin/varmo-mini" session_user=0
+    check "root starts the installed program and saves «Параметры» and the keyword list" \
+        session "$work/root-home" -- "$lesson/Hello.java" \
+        "click|$main|Параметры" "set|Параметры|Терминал: |xterm" "click|Параметры|Сохранить" \
+        "click|$main|Настройка" "click|$main|Список ключевых слов" \
+        "set|Список ключевых слов|Слово|слово лаборатории" \
+        "click|Список ключевых слов|Добавить" "click|Список ключевых слов|Сохранить" "sleep|1"
+    session_command='' session_user=65534
+    lab="$work/inst/etc/varmo-mini"
+    check "  the lab's jdk.ini is written" test "$(sed -n 4p "$lab/jdk.ini")" = xterm
+    check "  the lab's keyword list holds the word" grep -qx 'слово лаборатории' "$lab/key_java.ini"
+    check "  the program folder still links to them" bash -c \
+        "test -L '$inst/lib/varmo-mini/jdk.ini' && test -L '$inst/lib/varmo-mini/key_java.ini'"
+    check "  no folder is made in root's home" test ! -e "$work/root-home/.local"
+fi
 
 # --- The portable folder: no launcher, no copy ----------------------------------------------
 # Types the start of a keyword, asks for completion and reads the editor back over the
