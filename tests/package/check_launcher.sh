@@ -236,6 +236,22 @@ else
     echo "skipped: the noexec and full-disk homes need root to mount"
 fi
 
+# --- A copy cut short (the machine went off): the next start redoes it ------------------------
+new_home
+own="$home/.local/share/varmo-mini"
+check "a first start runs" start -- a.java
+rm -f "$own/.version" "$own/doc/jlink_command.pdf"
+printf 'half' >"$own/.Varmo-mini.new"
+chown 65534:65534 "$own/.Varmo-mini.new"
+check "a start after a copy cut short runs the copy" start -- a.java
+check "  the copy is started" test "$(ran)" = "$own/Varmo-mini"
+check "  the executable is whole" cmp -s "$installed" "$own/Varmo-mini"
+check "  the missing file is back" cmp -s "$tree/usr/lib/varmo-mini/doc/jlink_command.pdf" "$own/doc/jlink_command.pdf"
+check "  the left-over temporary file is gone" test ! -e "$own/.Varmo-mini.new"
+rm -f "$own/Varmo-mini"
+check "a start after the user deleted the executable runs the copy" start -- a.java
+check "  the executable is back" cmp -s "$installed" "$own/Varmo-mini"
+
 # --- Two starts at once: one copy ---------------------------------------------------------------
 # A cp that is slow on the executable shows a second start copying at the same time.
 mkdir -p "$work/slow"
