@@ -219,19 +219,36 @@ cat >"$work/session.sh" <<'EOF'
 #!/bin/sh
 # session.sh FOLDER FILE ERRORS STEP...: an X server and a session bus of the user's own, the
 # command started from FOLDER on FILE (its standard error to ERRORS), the driver's steps, then
-# the program and the server end. The server picks a free display itself (-displayfd).
+# the program and the server end. The display is one that answers this user: a number that
+# a server elsewhere on the machine holds (an abstract socket is seen across /tmp folders)
+# refuses, and the next number is tried.
 if [ "$1" != --inner ]; then
-    number=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number" 2>/dev/null &
-    server=$!
-    tries=0
-    while [ ! -s "$number" ] && [ $tries -lt 200 ]; do sleep 0.1; tries=$((tries + 1)); done
-    DISPLAY=:$(head -n 1 "$number")
+    n=$(($(od -An -N2 -tu2 /dev/urandom) % 400 + 400))
+    server=
+    for attempt in 1 2 3 4 5 6; do
+        Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null &
+        server=$!
+        tries=0
+        while [ $tries -lt 100 ] && kill -0 "$server" 2>/dev/null &&
+            ! DISPLAY=:$n xdotool getmouselocation >/dev/null 2>&1; do
+            sleep 0.1
+            tries=$((tries + 1))
+        done
+        DISPLAY=:$n xdotool getmouselocation >/dev/null 2>&1 && break
+        kill "$server" 2>/dev/null
+        wait "$server"
+        server=
+        n=$((n + 1 + attempt))
+    done
+    [ -n "$server" ] || { echo "no X server could be started" >&2; exit 1; }
+    DISPLAY=:$n
     export DISPLAY
-    rm -f "$number"
     dbus-run-session -- "$0" --inner "$@"
     status=$?
+    # Gone before the next server starts: a server still ending removes the socket of a new
+    # one on the same display.
     kill "$server"
+    wait "$server"
     exit $status
 fi
 shift
