@@ -5,11 +5,23 @@
 # the Debian package, the top of the tarball for the portable folder. Which one is decided
 # when the install runs, from VARMO_PACKAGE in the environment ("deb", "portable" or unset),
 # which the packaging configuration (packaging/cpack_project.cmake) sets per generator.
+#
+# A system-wide install gives each user a program folder of their own: /usr/bin/varmo-mini is
+# the launcher packaging/varmo-mini, which copies the installed folder into the user's data
+# folder (again when the version in share/varmo-mini/version changes), seeds it with the lab's
+# defaults from /etc/varmo-mini and starts the copy. In the installed folder, key_java.ini and
+# jdk.ini are links to those defaults, for when the program has to start from there.
 
 if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
     set(CMAKE_INSTALL_PREFIX /usr CACHE PATH "Install prefix" FORCE)
 endif()
 
+# The program's version; the Debian package adds its own revision, which counts changes of the
+# packaging alone (the launcher, the lab's defaults).
+set(CPACK_PACKAGE_VERSION 2.0.01)
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+
+install(CODE "set(VARMO_DEFAULT_VERSION \"${CPACK_PACKAGE_VERSION}\")")
 install(CODE [[
     set(VARMO_PACKAGE "$ENV{VARMO_PACKAGE}")
     if(VARMO_PACKAGE STREQUAL "portable")
@@ -17,17 +29,23 @@ install(CODE [[
     else()
         set(VARMO_PROGRAM_DIR "lib/varmo-mini")
     endif()
-    # The package owns only a default keyword list; its postinst puts a copy into the program
-    # folder when there is none, so an upgrade never overwrites a teacher's list.
-    if(VARMO_PACKAGE STREQUAL "deb")
-        set(VARMO_KEYLIST_DIR "share/varmo-mini")
+    # The lab's defaults: /etc for the /usr prefix, PREFIX/etc otherwise (the launcher finds
+    # them by the same rule from its own place).
+    if(CMAKE_INSTALL_PREFIX MATCHES "^(.*)/usr$")
+        set(VARMO_ETC_DIR "${CMAKE_MATCH_1}/etc/varmo-mini")
     else()
-        set(VARMO_KEYLIST_DIR "${VARMO_PROGRAM_DIR}")
+        set(VARMO_ETC_DIR "${CMAKE_INSTALL_PREFIX}/etc/varmo-mini")
+    endif()
+    # The version the launcher compares with the one recorded in a user's copy; a package
+    # built with another version (cpack -D CPACK_PACKAGE_VERSION=...) records that one, and
+    # the Debian package records its full version, revision included.
+    set(VARMO_VERSION "$ENV{VARMO_PACKAGE_VERSION}")
+    if(VARMO_VERSION STREQUAL "")
+        set(VARMO_VERSION "${VARMO_DEFAULT_VERSION}")
     endif()
 ]])
 
 install(TARGETS Varmo-mini RUNTIME DESTINATION "\${VARMO_PROGRAM_DIR}")
-install(FILES share/key_java.ini DESTINATION "\${VARMO_KEYLIST_DIR}")
 set(VARMO_BESIDE_OTHERS ${VARMO_BESIDE})
 list(REMOVE_ITEM VARMO_BESIDE_OTHERS share/key_java.ini)
 if(VARMO_BESIDE_OTHERS)
@@ -46,6 +64,9 @@ set(VARMO_MENU_ENTRY ${CMAKE_SOURCE_DIR}/packaging/varmo-mini.desktop)
 set(VARMO_APP_ICON ${CMAKE_BINARY_DIR}/bin/Varmo.png)
 set(VARMO_COPYRIGHT ${CMAKE_SOURCE_DIR}/packaging/copyright)
 set(VARMO_CHANGELOG_GZ ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+set(VARMO_KEYLIST ${CMAKE_SOURCE_DIR}/share/key_java.ini)
+set(VARMO_COMMAND ${CMAKE_SOURCE_DIR}/packaging/varmo-mini)
+set(VARMO_ETC_README ${CMAKE_SOURCE_DIR}/packaging/etc-README)
 add_custom_command(OUTPUT ${VARMO_CHANGELOG_GZ}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
     COMMAND sh -c "gzip -9n < \"$1\" > \"$2\"" sh ${CMAKE_SOURCE_DIR}/packaging/changelog
@@ -58,28 +79,50 @@ install(CODE "
     set(VARMO_APP_ICON \"${VARMO_APP_ICON}\")
     set(VARMO_COPYRIGHT \"${VARMO_COPYRIGHT}\")
     set(VARMO_CHANGELOG_GZ \"${VARMO_CHANGELOG_GZ}\")
+    set(VARMO_KEYLIST \"${VARMO_KEYLIST}\")
+    set(VARMO_COMMAND \"${VARMO_COMMAND}\")
+    set(VARMO_ETC_README \"${VARMO_ETC_README}\")
 ")
 install(CODE [[
-    if(NOT VARMO_PACKAGE STREQUAL "portable")
-        # file(INSTALL) adds DESTDIR itself; the link is made by hand, so it gets it here.
-        set(bin "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/bin")
-        message(STATUS "Installing: ${bin}/varmo-mini")
-        file(MAKE_DIRECTORY "${bin}")
-        file(CREATE_LINK ../lib/varmo-mini/Varmo-mini "${bin}/varmo-mini" SYMBOLIC)
+    if(VARMO_PACKAGE STREQUAL "portable")
+        # The portable folder is the user's own: the keyword list lies in it.
+        file(INSTALL "${VARMO_KEYLIST}" DESTINATION "${CMAKE_INSTALL_PREFIX}")
+    else()
+        file(INSTALL "${VARMO_COMMAND}" DESTINATION "${CMAKE_INSTALL_PREFIX}/bin"
+             FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                              WORLD_READ WORLD_EXECUTE)
+        file(WRITE "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/share/varmo-mini/version"
+             "${VARMO_VERSION}\n")
+        file(INSTALL "${VARMO_KEYLIST}" DESTINATION "${VARMO_ETC_DIR}")
+        file(INSTALL "${VARMO_ETC_README}" DESTINATION "${VARMO_ETC_DIR}" RENAME README)
+        # file(INSTALL) adds DESTDIR itself; the links are made by hand, so they get it here.
+        # CPack installs below its own staging folder; the package's links name /etc.
+        if(VARMO_PACKAGE STREQUAL "deb")
+            set(VARMO_ETC_TARGET /etc/varmo-mini)
+        else()
+            set(VARMO_ETC_TARGET "${VARMO_ETC_DIR}")
+        endif()
+        foreach(name key_java.ini jdk.ini)
+            set(link "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/lib/varmo-mini/${name}")
+            message(STATUS "Installing: ${link}")
+            file(REMOVE "${link}")
+            file(CREATE_LINK "${VARMO_ETC_TARGET}/${name}" "${link}" SYMBOLIC)
+        endforeach()
         file(INSTALL "${VARMO_MENU_ENTRY}" DESTINATION "${CMAKE_INSTALL_PREFIX}/share/applications")
         file(INSTALL "${VARMO_APP_ICON}"
              DESTINATION "${CMAKE_INSTALL_PREFIX}/share/icons/hicolor/128x128/apps"
              RENAME varmo-mini.png)
         if(VARMO_PACKAGE STREQUAL "deb")
-            file(INSTALL "${VARMO_COPYRIGHT}" "${VARMO_CHANGELOG_GZ}"
-                 DESTINATION "${CMAKE_INSTALL_PREFIX}/share/doc/varmo-mini")
+            # A package with a revision of its own keeps its changelog as the Debian one.
+            file(INSTALL "${VARMO_COPYRIGHT}" DESTINATION "${CMAKE_INSTALL_PREFIX}/share/doc/varmo-mini")
+            file(INSTALL "${VARMO_CHANGELOG_GZ}" DESTINATION "${CMAKE_INSTALL_PREFIX}/share/doc/varmo-mini"
+                 RENAME changelog.Debian.gz)
         endif()
     endif()
 ]])
 
 # Packages: `cpack -G DEB` (or `cmake --build build --target package`) and `cpack -G TGZ`.
 set(CPACK_PACKAGE_NAME varmo-mini)
-set(CPACK_PACKAGE_VERSION 2.0.01)
 set(CPACK_PACKAGE_VENDOR "команда Varmo-mini")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Java source editor for school lessons")
 set(CPACK_GENERATOR DEB TGZ)
@@ -109,6 +152,7 @@ modules a program needs with jdeps, writes a jlink runtime script, runs
 JavaFX, Swing, applet and JShell programs, and exports HTML. Every text
 of the program is Russian.]=])
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
+    ${CMAKE_SOURCE_DIR}/packaging/conffiles ${CMAKE_SOURCE_DIR}/packaging/preinst
     ${CMAKE_SOURCE_DIR}/packaging/postinst ${CMAKE_SOURCE_DIR}/packaging/postrm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
