@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -72,15 +71,27 @@ int syncFile(int fd) {
     return errno == EINVAL || errno == EROFS ? 0 : errno;
 }
 
-// The path a write really replaces: a link is followed, so it stays a link to the new text.
+// The path a write really replaces: a link is followed, also one whose file does not exist yet,
+// so it stays a link to the new text.
 QByteArray writeTarget(const QByteArray& native) {
-    struct stat st {};
-    if (::lstat(native.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
-        return native;
-    char resolved[PATH_MAX];
-    if (::realpath(native.constData(), resolved) == nullptr)
-        return native;
-    return QByteArray(resolved);
+    QByteArray path = native;
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat st {};
+        if (::lstat(path.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return path;
+        char buf[PATH_MAX];
+        const ssize_t n = ::readlink(path.constData(), buf, sizeof buf - 1);
+        if (n <= 0)
+            return path;
+        const QByteArray link(buf, n);
+        if (link.startsWith('/')) {
+            path = link;
+        } else {
+            const qsizetype slash = path.lastIndexOf('/');
+            path = slash < 0 ? link : path.left(slash + 1) + link;
+        }
+    }
+    return path;
 }
 
 // Overwrites a writable file in place when its folder forbids a temporary file beside it. The

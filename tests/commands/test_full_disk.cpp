@@ -363,6 +363,13 @@ TEST(SafeWrite, KeepsModeAndLinksAndReportsAMissingFolder) {
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(read_file(file), "through the link\n");
 
+    const QString dangling = t.path("Dangling.java");
+    ASSERT_TRUE(QFile::link("sub/Target.java", dangling));
+    QDir().mkpath(t.path("sub"));
+    textfiles::writeBytes(dangling, "made through the link\n");
+    EXPECT_TRUE(QFileInfo(dangling).isSymLink());
+    EXPECT_EQ(read_file(t.path("sub/Target.java")), "made through the link\n");
+
     QFile::remove(file);
     textfiles::writeBytes(file, "again\n");
     EXPECT_EQ(read_file(file), "again\n");
