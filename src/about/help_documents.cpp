@@ -8,6 +8,7 @@
 #include "core/Shared.h"
 #include "core/Surface.h"
 #include "core/Workbench.h"
+#include "core/environment.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,6 +36,7 @@ void DesktopOpener::open(const QString& fileName) {
     process->setProgram(program);
     process->setArguments({fileName});
     process->setWorkingDirectory(QDir::currentPath());
+    process->setProcessEnvironment(child_environment());
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());

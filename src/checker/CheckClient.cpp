@@ -1,5 +1,7 @@
 #include "checker/CheckClient.h"
 
+#include "core/environment.h"
+
 #include <cstdio>
 
 namespace {
@@ -64,6 +66,7 @@ void CheckClient::start() {
         return;
     process_ = new QProcess(this);
     process_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_->setProcessEnvironment(child_environment());
     connect(process_, &QProcess::readyReadStandardOutput, this, &CheckClient::onReadyRead);
     connect(process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)

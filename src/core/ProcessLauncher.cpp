@@ -1,5 +1,7 @@
 #include "core/ProcessLauncher.h"
 
+#include "core/environment.h"
+
 #include "core/Messages.h"
 #include "core/PlatformError.h"
 
@@ -15,7 +17,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <langinfo.h>
 
 namespace {
 
@@ -28,16 +29,6 @@ QString reason_of(const QString& qtText) {
         if (qtText.endsWith(QString::fromLocal8Bit(std::strerror(e)), Qt::CaseInsensitive))
             return msg::reason(e);
     return qtText;
-}
-
-// Java takes the encoding of file names from the locale: under the C locale a source whose path
-// holds Cyrillic letters can be neither compiled nor run. The editor treats every name as UTF-8,
-// so started programs get a UTF-8 locale when the editor's own locale has another code set.
-QProcessEnvironment child_environment() {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (qstrcmp(nl_langinfo(CODESET), "UTF-8") != 0)
-        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    return env;
 }
 
 // The program and its words as they are, in the current folder, with nothing on its input.

@@ -6,6 +6,7 @@
 #include "core/Shared.h"
 #include "support/fakes.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -210,6 +211,51 @@ TEST(CheckerHelper, SiblingClassResolvesAndCleanSourcesHaveNoErrors) {
         const auto a = check(client, t.path("src"), "", "Main.java", text, 2);
         ASSERT_TRUE(a.has_value());
         EXPECT_TRUE(a->diagnostics.isEmpty()) << text.toStdString();
+    }
+}
+
+// An editor started with no locale (a kiosk session, cron, some lab images) or with the C locale
+// still gives the helper UTF-8 names: a sibling class in a folder with Cyrillic letters, a blank
+// and a quote checks clean, and the helper says nothing on standard error.
+TEST(CheckerHelper, CyrillicFolderChecksCleanWithoutALocale) {
+    if (qEnvironmentVariableIsSet("VARMO_LOCALE_CASE")) {
+        TestBench t;
+        const QString folder = t.path("Школа 'мой' класс");
+        write_file(folder + "/Helper.java",
+                   "class Helper {\n    static int two() { return 2; }\n}\n");
+        CheckClient client;
+        start_helper(client);
+        const auto answer = check(client, folder, "", "Main.java",
+                                  "public class Main {\n    public static void main(String[] a) {\n"
+                                  "        System.out.println(Helper.two());\n    }\n}\n");
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_TRUE(answer->diagnostics.isEmpty())
+            << answer->diagnostics.value(0).message.toStdString();
+        return;
+    }
+    const struct {
+        const char* what;
+        QStringList unset;
+        QString lcAll;
+    } cases[] = {{"no locale", {"LANG", "LC_ALL", "LC_CTYPE", "LANGUAGE"}, QString()},
+                 {"C locale", {"LANG", "LC_CTYPE"}, "C"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const QString& name : c.unset)
+            env.remove(name);
+        if (!c.lcAll.isEmpty())
+            env.insert("LC_ALL", c.lcAll);
+        env.insert("VARMO_LOCALE_CASE", "1");
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {"--gtest_filter=CheckerHelper.CyrillicFolderChecksCleanWithoutALocale"});
+        ASSERT_TRUE(child.waitForFinished(120000));
+        const QByteArray out = child.readAllStandardOutput();
+        const QByteArray err = child.readAllStandardError();
+        EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+        EXPECT_FALSE(err.contains("varmo-check") || err.contains("Exception")) << err.toStdString();
     }
 }
 

@@ -293,7 +293,10 @@ public final class VarmoCheck {
                 files.setLocationFromPaths(StandardLocation.MODULE_PATH, List.of());
             }
         } catch (IOException | RuntimeException e) {
+            // Without the class path a class beside the source would be marked as missing: no
+            // marks at all is better than false ones.
             System.err.println("varmo-check: " + e);
+            return new ArrayList<>();
         }
         DiagnosticListener<JavaFileObject> listener = d -> {
             if (d.getSource() != null && d.getSource() != src)
