@@ -8,7 +8,7 @@ packages=(
     libqscintilla2-qt6-dev
     fonts-liberation2
     libgtest-dev libgmock-dev
-    openjdk-17-jdk openjfx
+    openjdk-17-jdk openjdk-17-source openjfx
     xvfb xauth dbus-x11 x11-utils xterm imagemagick xdotool
     shellcheck desktop-file-utils poppler-utils libxml2-utils source-highlight zenity
     at-spi2-core python3-pyatspi gir1.2-atspi-2.0
