@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -76,6 +77,16 @@ std::optional<QString> QtDialogs::openFileInFolder(const QString& filterName,
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilter(filter_text(filterName, pattern));
+    if (pattern == QLatin1String("*.*")) {
+        // Qt takes the patterns from the filter's text, and "*.*" would hide every name without
+        // a dot ("logo", "README"), although the filter means all files. The label stays as it
+        // is; the dialog's own file model is told to list everything.
+        if (auto* model = dialog.findChild<QFileSystemModel*>()) {
+            model->setNameFilters({});
+            QObject::connect(&dialog, &QFileDialog::filterSelected, model,
+                             [model] { model->setNameFilters({}); });
+        }
+    }
     dialog.setDirectory(folder.isEmpty() ? QDir::currentPath() : folder);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;

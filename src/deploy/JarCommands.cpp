@@ -70,23 +70,26 @@ void JarListCommands::FormActivate() {
 }
 
 void JarListCommands::BitBtn1Click() {
-    const std::optional<QString> picked = bench_.dialogs.openFileInFolder(
-        QStringLiteral("Файлы (*.*)"), QStringLiteral("*.*"), folder_of(bench_.state.fullfilename));
-    if (!picked)
-        return;
-    const QString name = jar_entry_name(*picked);
-    if (!name.isEmpty())
-        jarList_.append(name);
+    addPicked(bench_.dialogs.openFileInFolder(QStringLiteral("Файлы (*.*)"), QStringLiteral("*.*"),
+                                              folder_of(bench_.state.fullfilename)));
 }
 
 void JarListCommands::BitBtn2Click() {
-    const std::optional<QString> picked =
-        bench_.dialogs.chooseFolder(folder_of(bench_.state.fullfilename));
+    addPicked(bench_.dialogs.chooseFolder(folder_of(bench_.state.fullfilename)));
+}
+
+// A pick below the folder the jar is built in goes in by its path from there; any other is
+// refused, since the jar tool could not find it by that name.
+void JarListCommands::addPicked(const std::optional<QString>& picked) {
     if (!picked)
         return;
-    const QString name = jar_entry_name(*picked);
-    if (!name.isEmpty())
-        jarList_.append(name);
+    const QString folder = source_folder_or(bench_.state.fullfilename, QDir::currentPath());
+    const QString name = jar_entry_name(*picked, folder);
+    if (name.isEmpty()) {
+        bench_.dialogs.info(jar_pick_outside_message(*picked, folder));
+        return;
+    }
+    jarList_.append(name);
 }
 
 void JarListCommands::Button2Click() {

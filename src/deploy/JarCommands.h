@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "core/Handlers.h"
 
 #include <functional>
@@ -41,9 +43,10 @@ public:
 
     // The window opens: the list becomes the lines of file_dir.ini when the file exists.
     void FormActivate();
-    // "+ Файл": a file chooser in the source folder; the picked file's name is appended.
+    // "+ Файл": a file chooser in the source folder; the picked file's path below the source
+    // folder is appended ("pic.png", "img/pic.png"); a file elsewhere is refused with a message.
     void BitBtn1Click();
-    // "+ Папка": a folder chooser in the source folder; the picked folder's name is appended.
+    // "+ Папка": the same with a folder chooser.
     void BitBtn2Click();
     // "Сохранить": the list is written to file_dir.ini, replacing it.
     void Button2Click();
@@ -54,6 +57,8 @@ public:
     void addHandlers(HandlerMap& handlers);
 
 private:
+    void addPicked(const std::optional<QString>& picked);
+
     Workbench& bench_;
     JarList& jarList_;
 };

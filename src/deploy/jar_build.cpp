@@ -1,6 +1,7 @@
 #include "deploy/jar_build.h"
 
 #include "build/source_steps.h"
+#include "core/Dialogs.h"
 #include "core/Launcher.h"
 #include "core/Shared.h"
 #include "core/Surface.h"
@@ -33,13 +34,19 @@ void build_jar(Workbench& bench, JarList& jarList) {
     textfiles::writeLines(folder.filePath(QString::fromLatin1(myManifest)), s.list);
     s.list.clear();
 
+    // Without a compiled class the jar would hold only its manifest and fail when it runs.
+    const QStringList classArguments =
+        jar_class_arguments(className, s.packagename, QDir::current().entryList(QDir::Files));
+    const QString classes = class_folder(folder.path(), s.packagename);
+    if (QDir(classes).entryList({QStringLiteral("*.class")}, QDir::Files).isEmpty()) {
+        bench.dialogs.info(no_classes_message(classes));
+        return;
+    }
+
     const QStringList entries = jarList.entries();
     Launch launch;
     launch.program = tool_path(s, s.dirjdk, QStringLiteral("jar"));
-    launch.arguments = jar_arguments(
-        className,
-        jar_class_arguments(className, s.packagename, QDir::current().entryList(QDir::Files)),
-        entries);
+    launch.arguments = jar_arguments(className, classArguments, entries);
     launch.console = Console::Terminal;
     launch.terminal = s.terminal;
     bench.surface.setMessage(jar_shown_command(launch.program, className, s.packagename, entries));

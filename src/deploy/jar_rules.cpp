@@ -88,6 +88,31 @@ QString source_folder_or(const QString& fullfilename, const QString& currentDir)
     return folder.isEmpty() ? currentDir : folder;
 }
 
-QString jar_entry_name(const QString& pickedPath) {
-    return QFileInfo(QDir::cleanPath(pickedPath)).fileName();
+QString jar_entry_name(const QString& pickedPath, const QString& sourceFolder) {
+    const QString rel =
+        QDir(QDir::cleanPath(sourceFolder)).relativeFilePath(QDir::cleanPath(pickedPath));
+    if (rel.isEmpty() || rel == QLatin1String(".") || rel == QLatin1String("..") ||
+        rel.startsWith(QLatin1String("../")) || QDir::isAbsolutePath(rel))
+        return QString();
+    return rel;
+}
+
+QString jar_pick_outside_message(const QString& pickedPath, const QString& sourceFolder) {
+    return QStringLiteral("«%1» лежит не внутри папки программы «%2». В jar файл добавляются "
+                          "только файлы и папки, лежащие в папке программы или во вложенных в "
+                          "неё папках: перенесите его туда и выберите снова.")
+        .arg(QDir::cleanPath(pickedPath), QDir::cleanPath(sourceFolder));
+}
+
+QString no_classes_message(const QString& folder) {
+    return QStringLiteral("Нет скомпилированных классов в папке «%1»: сначала скомпилируйте "
+                          "программу.")
+        .arg(folder);
+}
+
+QString class_folder(const QString& sourceFolder, const QString& packageName) {
+    if (packageName.isEmpty())
+        return sourceFolder;
+    return QDir(sourceFolder)
+        .filePath(QString(packageName).replace(QLatin1Char('.'), QLatin1Char('/')));
 }

@@ -44,6 +44,14 @@ QStringList parse_file_dir_ini(const QByteArray& bytes);
 // has no folder.
 QString source_folder_or(const QString& fullfilename, const QString& currentDir);
 
-// The Jar+ entry for a picked file or folder: its own name without the folder part (a trailing
-// "/" ignored); empty for the root folder.
-QString jar_entry_name(const QString& pickedPath);
+// The Jar+ entry for a file or folder picked in a chooser, as the jar tool finds it from the
+// source folder: its path below that folder ("pic.png", "img/pic.png", "res"). Empty when it is
+// the source folder itself or lies outside it, where no name can reach it.
+QString jar_entry_name(const QString& pickedPath, const QString& sourceFolder);
+// What the Jar+ window says of such a pick.
+QString jar_pick_outside_message(const QString& pickedPath, const QString& sourceFolder);
+// What the jar command says when the folder holds no compiled class to pack.
+QString no_classes_message(const QString& folder);
+// The folder the compiled classes of a source lie in: the source folder, or below it the
+// folders of its package.
+QString class_folder(const QString& sourceFolder, const QString& packageName);

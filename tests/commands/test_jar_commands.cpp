@@ -3,6 +3,7 @@
 #include "core/Messages.h"
 #include "deploy/JarCommands.h"
 #include "deploy/jar_list.h"
+#include "deploy/jar_rules.h"
 #include "support/fakes.h"
 
 #include <QDir>
@@ -79,18 +80,18 @@ const JarCase jarCases[] = {
      {"-cvfm", "Lab.jar", "MYMANIFEST.MF", "org", "pic.png", "images"},
      "/bin/jar -cvfm Lab.jar MYMANIFEST.MF org pic.png images",
      {"pic.png", "images"}},
-    {"never compiled, an empty file_dir.ini empties the list",
+    {"an empty file_dir.ini empties the list",
      "fresh",
      "Hello.java",
      "class Hello {}\n",
      "/opt/jdk",
      "",
-     {},
+     {"Hello.class"},
      "",
      {"old.png"},
      "",
      "main-class: Hello\n\n",
-     {"-cvfm", "Hello.jar", "MYMANIFEST.MF"},
+     {"-cvfm", "Hello.jar", "MYMANIFEST.MF", "Hello.class"},
      "/opt/jdk/bin/jar -cvfm Hello.jar MYMANIFEST.MF *.class",
      {}},
     {"blanks, quotes and Cyrillic in folder, source and entries",
@@ -153,6 +154,38 @@ TEST(BuildJar, WritesTheManifestAndStartsTheJarToolInATerminal) {
         EXPECT_EQ(l.terminal, c.terminal);
         EXPECT_FALSE(l.wait);
         EXPECT_FALSE(l.readOutput);
+    }
+}
+
+// A folder without a compiled class (with and without a package) gets the message, and the jar
+// tool is not started: the jar would hold only its manifest.
+TEST(BuildJar, NoCompiledClassStartsNothing) {
+    const struct {
+        const char* text;
+        QStringList beside;
+        const char* classes;
+    } cases[] = {
+        {"class Hello {}\n", {"Hello.java", "notes.txt"}, "w"},
+        {"package org.school;\nclass Hello {}\n", {"Hello.class"}, "w/org/school"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TestBench t;
+        t.state.fullfilename = t.path("w/Hello.java");
+        t.state.dirjdk = "/opt/jdk";
+        for (const QString& f : c.beside)
+            write_file(t.path("w/" + f), "");
+        t.setText(c.text);
+        PlainJarList list;
+        JarCommands commands(t.bench, list, {});
+        t.bench.run([&] { commands.SpeedButton3Click(); });
+        EXPECT_TRUE(t.dialogs.errors.isEmpty());
+        EXPECT_EQ(t.dialogs.infos, QStringList{no_classes_message(t.path(c.classes))});
+        EXPECT_EQ(t.dialogs.infos.value(0),
+                  QStringLiteral("Нет скомпилированных классов в папке «%1»: сначала "
+                                 "скомпилируйте программу.")
+                      .arg(t.path(c.classes)));
+        EXPECT_TRUE(t.launcher.launches.isEmpty());
     }
 }
 
@@ -327,14 +360,24 @@ TEST_F(JarListFixture, WithoutASourceFileTheWorkingDirectoryHoldsTheListFile) {
               "here.png\nmore.png\n");
 }
 
-TEST_F(JarListFixture, AddingAFileStoresOnlyItsNameAndStartsInTheSourceFolder) {
-    t.dialogs.answers = {t.path(QStringLiteral("другая папка/мой рисунок.png")), std::nullopt,
-                         t.path(QStringLiteral("Мой проект/images"))};
+TEST_F(JarListFixture, AddingStoresThePathBelowTheSourceFolderAndStartsThere) {
+    t.dialogs.answers = {t.path(QStringLiteral("Мой проект/мой рисунок.png")), std::nullopt,
+                         t.path(QStringLiteral("Мой проект/images")),
+                         t.path(QStringLiteral("Мой проект/img/pic.png")),
+                         t.path(QStringLiteral("другая папка/мой рисунок.png"))};
     run(&JarListCommands::BitBtn1Click);
     run(&JarListCommands::BitBtn1Click); // cancelled
     run(&JarListCommands::BitBtn2Click);
-    EXPECT_EQ(list.list, QStringList({"мой рисунок.png", "images"}));
-    ASSERT_EQ(t.dialogs.questions.size(), 3);
+    run(&JarListCommands::BitBtn1Click);
+    EXPECT_TRUE(t.dialogs.infos.isEmpty());
+    run(&JarListCommands::BitBtn1Click); // outside: refused
+    EXPECT_EQ(list.list, QStringList({"мой рисунок.png", "images", "img/pic.png"}));
+    ASSERT_EQ(t.dialogs.infos.size(), 1);
+    EXPECT_EQ(t.dialogs.infos[0],
+              jar_pick_outside_message(t.path(QStringLiteral("другая папка/мой рисунок.png")),
+                                       t.path(QStringLiteral("Мой проект"))));
+    EXPECT_TRUE(t.dialogs.infos[0].contains(QStringLiteral("лежит не внутри папки программы")));
+    ASSERT_EQ(t.dialogs.questions.size(), 5);
     const QString folder = t.path(QStringLiteral("Мой проект"));
     EXPECT_EQ(t.dialogs.questions[0].kind, "open-in-folder");
     EXPECT_EQ(t.dialogs.questions[0].filterName, "Файлы (*.*)");

@@ -5,6 +5,7 @@
 #include "core/Shared.h"
 #include "deploy/JarCommands.h"
 #include "deploy/jar_list.h"
+#include "deploy/jar_rules.h"
 #include "support/real_tools.h"
 
 #include <QDir>
@@ -197,7 +198,7 @@ TEST(JarE2e, TheJarToolReportsAMissingEntryInItsTerminal) {
     EXPECT_TRUE(printed.contains("нет такого.png")) << printed.toStdString();
 }
 
-TEST(JarE2e, ANeverCompiledSourceGivesAJarWithTheManifestOnly) {
+TEST(JarE2e, ANeverCompiledSourceGivesNoJarButAMessage) {
     const QString jdk = jdk_home();
     if (jdk.isEmpty())
         GTEST_SKIP() << "no JDK";
@@ -205,11 +206,9 @@ TEST(JarE2e, ANeverCompiledSourceGivesAJarWithTheManifestOnly) {
 
     b.bench.run([&] { b.commands.SpeedButton3Click(); });
     EXPECT_TRUE(b.errors().isEmpty()) << b.errors().toStdString();
-    EXPECT_EQ(wait_for_jar(b.folder + QStringLiteral("/Hello.jar")),
-              QStringList({"META-INF/", "META-INF/MANIFEST.MF"}));
-    const Result ran = b.javaJar(QStringLiteral("Hello.jar"));
-    EXPECT_NE(ran.exitCode, 0);
-    EXPECT_TRUE(ran.output.contains("Hello")) << ran.output.toStdString();
+    EXPECT_EQ(b.t.dialogs.infos, QStringList{no_classes_message(b.folder)});
+    EXPECT_FALSE(QFileInfo::exists(b.out)) << "the terminal was started";
+    EXPECT_FALSE(QFileInfo::exists(b.folder + QStringLiteral("/Hello.jar")));
 }
 
 TEST(JarE2e, ACyrillicClassNameRunsFromItsJar) {

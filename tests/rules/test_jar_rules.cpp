@@ -141,17 +141,30 @@ TEST(JarRules, WhereTheListFileLiesAndEntryNames) {
     EXPECT_EQ(source_folder_or("", "/tmp/cur"), "/tmp/cur");
     EXPECT_EQ(source_folder_or("Hello.java", "/tmp/cur"), "/tmp/cur");
     EXPECT_EQ(source_folder_or("/Hello.java", "/tmp/cur"), "/");
+}
 
+// A pick goes in by its path from the source folder; one that no path from there reaches does
+// not go in at all.
+TEST(JarRules, PickedEntriesArePathsBelowTheSourceFolder) {
+    const QString work = "/home/u/work";
     const struct {
         QString picked;
+        QString folder;
         QString entry;
     } names[] = {
-        {"/home/u/other/pic.png", "pic.png"},
-        {"/home/u/work/images", "images"},
-        {"/home/u/work/images/", "images"},
-        {"/home/u/Мои файлы/мой рисунок.png", "мой рисунок.png"},
-        {"/", ""},
+        {"/home/u/work/pic.png", work, "pic.png"},
+        {"/home/u/work/img/pic.png", work, "img/pic.png"},
+        {"/home/u/work/res/", work, "res"},
+        {"/home/u/work/Мои файлы/мой рисунок.png", work, "Мои файлы/мой рисунок.png"},
+        {"/home/u/work/img/a.png", "/home/u/work/", "img/a.png"},
+        {"/home/u/work/../work/a.png", work, "a.png"},
+        {"/home/u/other/pic.png", work, ""},
+        {"/home/u/workshop/a.png", work, ""},
+        {"/home/u/work", work, ""},
+        {"/", work, ""},
     };
     for (const auto& n : names)
-        EXPECT_EQ(jar_entry_name(n.picked), n.entry) << n.picked.toStdString();
+        EXPECT_EQ(jar_entry_name(n.picked, n.folder), n.entry) << n.picked.toStdString();
+    EXPECT_EQ(class_folder("/w", ""), "/w");
+    EXPECT_EQ(class_folder("/w", "org.school.lab"), "/w/org/school/lab");
 }

@@ -7,9 +7,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFrame>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -99,7 +101,7 @@ TEST(JarWindow, OpeningReloadsTheListFileOnceAndButtonsRunTheirCommands) {
     EXPECT_EQ(form.entries(), QStringList{"saved.png"});
 
     // An entry added while the window is open is not replaced by the saved list again.
-    t.dialogs.answers = {t.path(QStringLiteral("elsewhere/new.png"))};
+    t.dialogs.answers = {t.path(QStringLiteral("w/new.png"))};
     button(form, "BitBtn1")->click();
     form.activateWindow();
     QApplication::processEvents();
@@ -122,6 +124,7 @@ TEST(JarWindow, OpeningReloadsTheListFileOnceAndButtonsRunTheirCommands) {
 TEST(JarWindow, TheProgramsControlsAreConnected) {
     TestBench t;
     write_file(t.path(QStringLiteral("work/Hello.java")), "class Hello {}\n");
+    write_file(t.path(QStringLiteral("work/Hello.class")), "");
     Application app(t.path(QStringLiteral("prog/Varmo-mini")), {t.path("work/Hello.java")},
                     t.path(QStringLiteral("work")), &t.dialogs, &t.launcher);
     TForm1& form = app.mainWindow();
@@ -133,7 +136,7 @@ TEST(JarWindow, TheProgramsControlsAreConnected) {
     TForm2* form2 = form.secondaryWindows().form2;
     ASSERT_TRUE(form2);
     // Open the window from the menu, add a file, close it.
-    t.dialogs.answers = {t.path(QStringLiteral("pics/мой рисунок.png"))};
+    t.dialogs.answers = {t.path(QStringLiteral("work/мой рисунок.png"))};
     QTimer::singleShot(0, form2, [form2] {
         button(*form2, "BitBtn1")->click();
         button(*form2, "BitBtn3")->click();
@@ -144,8 +147,8 @@ TEST(JarWindow, TheProgramsControlsAreConnected) {
     form.command("SpeedButton3")->trigger();
     EXPECT_TRUE(t.dialogs.errors.isEmpty()) << t.dialogs.errors.join('\n').toStdString();
     ASSERT_EQ(t.launcher.launches.size(), 1);
-    EXPECT_EQ(t.launcher.launches[0].arguments,
-              QStringList({"-cvfm", "Hello.jar", "MYMANIFEST.MF", "мой рисунок.png"}));
+    EXPECT_EQ(t.launcher.launches[0].arguments, QStringList({"-cvfm", "Hello.jar", "MYMANIFEST.MF",
+                                                             "Hello.class", "мой рисунок.png"}));
 }
 
 // The real file chooser of "+ Файл": Qt's own dialog, in the given folder, with the one filter.
@@ -170,4 +173,49 @@ TEST(JarWindow, TheFileChooserStartsInTheSourceFolder) {
     EXPECT_EQ(filters, QStringList{"Файлы (*.*)"});
     ASSERT_TRUE(picked);
     EXPECT_EQ(*picked, t.path(QStringLiteral("Мой проект/мой рисунок.png")));
+}
+
+// The filter "Файлы (*.*)" means all files: a picture without a dot in its name and a README are
+// listed and can be picked, while the label stays as it is.
+TEST(JarWindow, TheFileChooserListsNamesWithoutADot) {
+    TestBench t;
+    const QString folder = t.path(QStringLiteral("Мой проект"));
+    for (const char* name : {"logo", "README", "pic.png"})
+        write_file(folder + "/" + name, "x");
+    QWidget parent;
+    QtDialogs dialogs(&parent);
+    QStringList listed;
+    QStringList filters;
+    // The dialog's file model fills in the background: looked at until the folder is read.
+    QTimer poll;
+    int tries = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* model = dialog ? dialog->findChild<QFileSystemModel*>() : nullptr;
+        if (!model)
+            return;
+        const QModelIndex root = model->index(folder);
+        if (model->rowCount(root) < 3 && ++tries < 200)
+            return;
+        poll.stop();
+        filters = dialog->nameFilters();
+        for (int row = 0; row < model->rowCount(root); ++row) {
+            const QModelIndex i = model->index(row, 0, root);
+            if (model->flags(i) & Qt::ItemIsEnabled)
+                listed << model->fileName(i);
+        }
+        // The name field takes a chosen name only while it has no focus.
+        if (QWidget* focused = QApplication::focusWidget())
+            focused->clearFocus();
+        dialog->selectFile(QStringLiteral("logo"));
+        static_cast<QDialog*>(dialog)->accept(); // the dialog's own accept, which checks the name
+    });
+    poll.start(50);
+    const std::optional<QString> picked =
+        dialogs.openFileInFolder(QStringLiteral("Файлы (*.*)"), QStringLiteral("*.*"), folder);
+    listed.sort();
+    EXPECT_EQ(listed, QStringList({"README", "logo", "pic.png"}));
+    EXPECT_EQ(filters, QStringList{"Файлы (*.*)"});
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(*picked, folder + "/logo");
 }
