@@ -4,6 +4,7 @@
 #include "checker/CheckClient.h"
 #include "checker/CheckMarks.h"
 #include "core/Shared.h"
+#include "core/TextFiles.h"
 #include "editor/SourceEditor.h"
 
 #include <QApplication>
@@ -131,7 +132,7 @@ int main(int argc, char** argv) {
         SourceEditor editor;
         editor.resize(1200, 900);
         editor.show();
-        editor.loadFile(state.fullfilename);
+        editor.loadBytes(textfiles::readBytes(state.fullfilename));
         editor.SendScintilla(QsciScintillaBase::SCI_GOTOLINE, 50000);
         QApplication::processEvents();
         CheckMarks* marks = nullptr;

@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
         editor.resize(1200, 900);
         editor.show();
         QApplication::processEvents();
-        editor.loadFile(bigFile);
+        editor.loadBytes(textfiles::readBytes(bigFile));
         editor.repaint();
         QApplication::processEvents();
         QAccessible::setActive(true);

@@ -1,5 +1,6 @@
 // Loads a large file into the real editor and prints how long the load, the first paint and
 // the jump to the last line (with that screen painted) take.
+#include "core/TextFiles.h"
 #include "editor/SourceEditor.h"
 
 #include <QApplication>
@@ -22,7 +23,7 @@ int main(int argc, char** argv) {
 
     QElapsedTimer timer;
     timer.start();
-    editor.loadFile(QString::fromLocal8Bit(argv[1]));
+    editor.loadBytes(textfiles::readBytes(QString::fromLocal8Bit(argv[1])));
     const qint64 loaded = timer.elapsed();
     editor.repaint();
     QApplication::processEvents();

@@ -1,5 +1,6 @@
 // Searches a large file in the real editor through the find bar and prints how long a search
 // step (one typed character, one F3), a match at the very end and «Заменить все» take.
+#include "core/TextFiles.h"
 #include "editor/FindBar.h"
 #include "editor/SourceEditor.h"
 
@@ -39,7 +40,7 @@ int main(int argc, char** argv) {
     column->addWidget(&bar);
     window.resize(1200, 900);
     window.show();
-    editor->loadFile(QString::fromLocal8Bit(argv[1]));
+    editor->loadBytes(textfiles::readBytes(QString::fromLocal8Bit(argv[1])));
     QApplication::processEvents();
 
     // Typing "static" one character at a time from the top, then F3 through 1,000 matches.

@@ -3,6 +3,7 @@
 #include "core/Dialogs.h"
 #include "core/Shared.h"
 #include "core/Surface.h"
+#include "core/TextFiles.h"
 #include "core/Workbench.h"
 #include "editor/SourceEditor.h"
 
@@ -27,7 +28,7 @@ void FileCommands::SpeedButton4Click() {
     openDialogName_ = *chosen;
     // The editor changes nothing when the file cannot be read; the path and the caption follow
     // only a file that was really read.
-    bench_.editor.loadFile(*chosen);
+    bench_.editor.loadBytes(textfiles::readBytes(*chosen));
     s.fullfilename = *chosen;
     bench_.surface.setCaption(s.fullfilename);
 }
@@ -49,7 +50,7 @@ void FileCommands::SpeedButton7Click() {
             return;
         s.fullfilename = *chosen;
     }
-    bench_.editor.saveFile(s.fullfilename);
+    textfiles::writeBytes(s.fullfilename, bench_.editor.wholeText());
 }
 
 void FileCommands::BitBtn5Click() {
@@ -61,7 +62,7 @@ void FileCommands::BitBtn5Click() {
     if (!chosen)
         return;
     s.fullfilename = *chosen;
-    bench_.editor.saveFile(s.fullfilename);
+    textfiles::writeBytes(s.fullfilename, bench_.editor.wholeText());
 }
 
 void FileCommands::MenuItem9Click() {

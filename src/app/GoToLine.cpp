@@ -18,14 +18,7 @@ void go_to_line(Workbench& bench) {
         bench.dialogs.info(answer.message);
         return;
     }
-    editor.SendScintilla(QsciScintillaBase::SCI_ENSUREVISIBLE, answer.line);
-    editor.SendScintilla(QsciScintillaBase::SCI_GOTOLINE, answer.line);
-    // The line a third down the view, not at its very edge.
-    const long onScreen = editor.SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN);
-    const long visible =
-        editor.SendScintilla(QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, answer.line);
-    editor.SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE,
-                         std::max(0L, visible - onScreen / 3));
+    editor.showLine(answer.line);
     editor.setFocus();
 }
 

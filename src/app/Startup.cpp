@@ -48,7 +48,7 @@ StartupResult start_up(Shared& state, SourceEditor& editor, const QString& progr
     editor.clearLines();
     if (!state.fullfilename.isEmpty() && QFileInfo(state.fullfilename).exists()) {
         try {
-            editor.loadFile(state.fullfilename);
+            editor.loadBytes(textfiles::readBytes(state.fullfilename));
             result.caption = state.fullfilename;
         } catch (const PlatformError& e) {
             result.errors << e.text();

@@ -3,6 +3,7 @@
 #include "core/Messages.h"
 #include "core/PlatformError.h"
 #include "core/Shared.h"
+#include "core/TextFiles.h"
 #include "core/Workbench.h"
 #include "core/source_inspection.h"
 #include "editor/SourceEditor.h"
@@ -19,7 +20,7 @@ bool text_check(const Workbench& bench) {
 }
 
 void save_source(Workbench& bench) {
-    bench.editor.saveFile(bench.state.fullfilename);
+    textfiles::writeBytes(bench.state.fullfilename, bench.editor.wholeText());
 }
 
 void enter_source_folder(Workbench& bench) {

@@ -8,7 +8,6 @@
 #include "editor/SourceEditor.h"
 
 #include <QAction>
-#include <QColor>
 #include <QEvent>
 #include <QFileInfo>
 #include <QHelpEvent>
@@ -32,6 +31,11 @@ constexpr const char* kCheckAfter[] = {
 
 const QString kNoFileClass = QStringLiteral("compiler.err.class.public.should.be.in.file");
 
+using Underline = SourceEditor::Underline;
+using Mark = SourceEditor::Mark;
+// The marks of a compile check; other kinds of marks stay when a check clears its own.
+constexpr Underline kUnderlines[] = {Underline::CompileError, Underline::CompileWarning};
+
 } // namespace
 
 CheckMarks::CheckMarks(const Shared& state, SourceEditor& editor, QObject* parent)
@@ -40,41 +44,17 @@ CheckMarks::CheckMarks(const Shared& state, SourceEditor& editor, QObject* paren
     timer_.setSingleShot(true);
     timer_.setInterval(kDelayMs);
     connect(&timer_, &QTimer::timeout, this, &CheckMarks::checkNow);
-    connect(&ed, &QsciScintilla::textChanged, this, &CheckMarks::onTextChanged);
+    connect(&ed, &SourceEditor::textChanged, this, &CheckMarks::onTextChanged);
     ed.installEventFilter(this);
 
-    // Underlines: red for errors, a softer orange for warnings, drawn under the text.
-    ed.SendScintilla(QsciScintilla::SCI_INDICSETSTYLE, kErrorIndicator,
-                     QsciScintilla::INDIC_SQUIGGLE);
-    ed.SendScintilla(QsciScintilla::SCI_INDICSETFORE, kErrorIndicator, QColor(0xE0, 0x00, 0x00));
-    ed.SendScintilla(QsciScintilla::SCI_INDICSETSTYLE, kWarningIndicator,
-                     QsciScintilla::INDIC_SQUIGGLE);
-    ed.SendScintilla(QsciScintilla::SCI_INDICSETFORE, kWarningIndicator, QColor(0xE8, 0xA0, 0x30));
-    // A bar at the left edge of the line-number margin; the gutter keeps its width.
-    ed.SendScintilla(QsciScintilla::SCI_MARKERDEFINE, kErrorMarker,
-                     QsciScintilla::SC_MARK_LEFTRECT);
-    ed.SendScintilla(QsciScintilla::SCI_MARKERSETBACK, kErrorMarker, QColor(0xE0, 0x00, 0x00));
-    ed.SendScintilla(QsciScintilla::SCI_MARKERDEFINE, kWarningMarker,
-                     QsciScintilla::SC_MARK_LEFTRECT);
-    ed.SendScintilla(QsciScintilla::SCI_MARKERSETBACK, kWarningMarker, QColor(0xE8, 0xA0, 0x30));
-    const long mask = ed.SendScintilla(QsciScintilla::SCI_GETMARGINMASKN, 0);
-    ed.SendScintilla(QsciScintilla::SCI_SETMARGINMASKN, 0,
-                     mask | (1L << kErrorMarker) | (1L << kWarningMarker));
-
-    // The message at the caret (F4): black on pale yellow, like a tooltip.
-    ed.SendScintilla(QsciScintilla::SCI_CALLTIPSETFORE, QColor(0x00, 0x00, 0x00));
-    ed.SendScintilla(QsciScintilla::SCI_CALLTIPSETBACK, QColor(0xFF, 0xFF, 0xE1));
     // The message where the mouse rests: Qt's tooltip event of the text area.
     // (Qt sends it only to a widget that hears the mouse move without a button pressed.)
     ed.viewport()->setMouseTracking(true);
     ed.viewport()->installEventFilter(this);
     restTimer_.setSingleShot(true);
     restTimer_.setInterval(kRestMs);
-    connect(&restTimer_, &QTimer::timeout, this, [this] {
-        const long position = editor_.SendScintilla(QsciScintilla::SCI_CHARPOSITIONFROMPOINTCLOSE,
-                                                    restAt_.x(), restAt_.y());
-        showTip(int(position), restAt_.x(), restAt_.y());
-    });
+    connect(&restTimer_, &QTimer::timeout, this,
+            [this] { showTip(editor_.positionAt(restAt_), restAt_.x(), restAt_.y()); });
 
     // F4 / Shift+F4: next / previous mark.
     next_ = new QAction(QStringLiteral("Следующая ошибка"), &ed);
@@ -124,9 +104,7 @@ bool CheckMarks::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() == QEvent::ToolTip && watched == editor_.viewport()) {
         const QPoint at = static_cast<QHelpEvent*>(event)->pos();
-        const long position =
-            editor_.SendScintilla(QsciScintilla::SCI_CHARPOSITIONFROMPOINTCLOSE, at.x(), at.y());
-        if (!showTip(int(position), at.x(), at.y()))
+        if (!showTip(editor_.positionAt(at), at.x(), at.y()))
             QToolTip::hideText();
         return true;
     }
@@ -211,14 +189,10 @@ void CheckMarks::tellOnce(const QString& why) {
 }
 
 void CheckMarks::clearMarks() {
-    SourceEditor& ed = editor_;
-    const long length = ed.SendScintilla(QsciScintilla::SCI_GETLENGTH);
-    for (int indicator : {kErrorIndicator, kWarningIndicator}) {
-        ed.SendScintilla(QsciScintilla::SCI_SETINDICATORCURRENT, indicator);
-        ed.SendScintilla(QsciScintilla::SCI_INDICATORCLEARRANGE, 0, length);
-    }
-    ed.SendScintilla(QsciScintilla::SCI_MARKERDELETEALL, kErrorMarker);
-    ed.SendScintilla(QsciScintilla::SCI_MARKERDELETEALL, kWarningMarker);
+    for (Underline kind : kUnderlines)
+        editor_.clearUnderlines(kind);
+    editor_.clearMarks(Mark::CompileError);
+    editor_.clearMarks(Mark::CompileWarning);
     shown_.clear();
     messages_.clear();
 }
@@ -229,7 +203,7 @@ void CheckMarks::onChecked(const CheckAnswer& answer) {
         return;
     clearMarks();
     SourceEditor& ed = editor_;
-    const long length = ed.SendScintilla(QsciScintilla::SCI_GETLENGTH);
+    const qsizetype length = ed.byteLength();
     const bool noFile = state_.fullfilename.isEmpty();
     for (const CheckDiagnostic& d : answer.diagnostics) {
         const bool error = d.kind == QLatin1String("E");
@@ -237,26 +211,21 @@ void CheckMarks::onChecked(const CheckAnswer& answer) {
             continue;
         if (noFile && d.code == kNoFileClass)
             continue;
-        const long from = std::clamp<long>(d.from, 0, length);
-        const long to = std::clamp<long>(d.to, from, length);
+        const qsizetype from = std::clamp<qsizetype>(d.from, 0, length);
+        const qsizetype to = std::clamp<qsizetype>(d.to, from, length);
         shown_ << d;
         messages_ << check_message(table_, d);
-        const int indicator = error ? kErrorIndicator : kWarningIndicator;
-        ed.SendScintilla(QsciScintilla::SCI_SETINDICATORCURRENT, indicator);
-        ed.SendScintilla(QsciScintilla::SCI_SETINDICATORVALUE, long(messages_.size()));
-        if (to > from)
-            ed.SendScintilla(QsciScintilla::SCI_INDICATORFILLRANGE, from, to - from);
-        ed.SendScintilla(QsciScintilla::SCI_MARKERADD, d.line - 1,
-                         error ? kErrorMarker : kWarningMarker);
+        ed.underline(error ? Underline::CompileError : Underline::CompileWarning, {from, to},
+                     int(messages_.size()));
+        ed.addMark(error ? Mark::CompileError : Mark::CompileWarning, d.line - 1);
     }
     Q_EMIT marksShown();
 }
 
 QString CheckMarks::messageAt(long position) const {
-    SourceEditor& ed = editor_;
     QStringList found;
-    for (int indicator : {kErrorIndicator, kWarningIndicator}) {
-        const long v = ed.SendScintilla(QsciScintilla::SCI_INDICATORVALUEAT, indicator, position);
+    for (Underline kind : kUnderlines) {
+        const int v = editor_.underlineAt(kind, position);
         if (v > 0 && v <= messages_.size() && !found.contains(messages_[v - 1]))
             found << messages_[v - 1];
     }
@@ -264,38 +233,26 @@ QString CheckMarks::messageAt(long position) const {
 }
 
 QString CheckMarks::messagesOnLine(int line) const {
-    SourceEditor& ed = editor_;
-    const long start = ed.SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, line);
-    const long end = ed.SendScintilla(QsciScintilla::SCI_GETLINEENDPOSITION, line);
+    // The marks that touch the line, its line break included.
+    const qsizetype start = editor_.lineStart(line);
+    const qsizetype end = editor_.lineEnd(line) + 1;
     QStringList found;
-    for (int indicator : {kErrorIndicator, kWarningIndicator}) {
-        long pos = start;
-        while (pos <= end) {
-            const long v = ed.SendScintilla(QsciScintilla::SCI_INDICATORVALUEAT, indicator, pos);
-            if (v > 0 && v <= messages_.size() && !found.contains(messages_[v - 1]))
-                found << messages_[v - 1];
-            const long next = ed.SendScintilla(QsciScintilla::SCI_INDICATOREND, indicator, pos);
-            if (next <= pos)
-                break;
-            pos = next;
+    for (Underline kind : kUnderlines) {
+        for (const SourceEditor::UnderlineRun& run : editor_.underlines(kind, start, end)) {
+            if (run.value <= messages_.size() && !found.contains(messages_[run.value - 1]))
+                found << messages_[run.value - 1];
         }
     }
     return found.join(QLatin1Char('\n'));
 }
 
-bool CheckMarks::showTip(int position, int x, int y) {
+bool CheckMarks::showTip(qsizetype position, int x, int y) {
     SourceEditor& ed = editor_;
-    long margins = 0;
-    for (int m = 0; m < 5; ++m)
-        margins += ed.SendScintilla(QsciScintilla::SCI_GETMARGINWIDTHN, m);
     QString text;
-    if (x < margins) {
-        const long pos = ed.SendScintilla(QsciScintilla::SCI_POSITIONFROMPOINT, margins, y);
-        const int line = int(ed.SendScintilla(QsciScintilla::SCI_LINEFROMPOSITION, pos));
-        text = messagesOnLine(line);
-    } else if (position >= 0) {
-        text = messageAt(position);
-    }
+    if (x < ed.marginsWidth())
+        text = messagesOnLine(ed.lineAtY(y));
+    else if (position >= 0)
+        text = messageAt(long(position));
     if (text.isEmpty())
         return false;
     QToolTip::showText(ed.viewport()->mapToGlobal(QPoint(x, y)), text, ed.viewport());
@@ -304,26 +261,18 @@ bool CheckMarks::showTip(int position, int x, int y) {
 
 void CheckMarks::gotoMark(bool forward) {
     SourceEditor& ed = editor_;
-    const long length = ed.SendScintilla(QsciScintilla::SCI_GETLENGTH);
-    QList<long> starts;
-    for (int indicator : {kErrorIndicator, kWarningIndicator}) {
-        long pos = 0;
-        while (pos < length) {
-            if (ed.SendScintilla(QsciScintilla::SCI_INDICATORVALUEAT, indicator, pos) > 0)
-                starts << pos;
-            const long next = ed.SendScintilla(QsciScintilla::SCI_INDICATOREND, indicator, pos);
-            if (next <= pos)
-                break;
-            pos = next;
-        }
+    QList<qsizetype> starts;
+    for (Underline kind : kUnderlines) {
+        for (const SourceEditor::UnderlineRun& run : ed.underlines(kind, 0, ed.byteLength()))
+            starts << run.range.from;
     }
     if (starts.isEmpty())
         return;
     std::sort(starts.begin(), starts.end());
-    const long caret = ed.SendScintilla(QsciScintilla::SCI_GETCURRENTPOS);
-    long target = forward ? starts.first() : starts.last();
+    const qsizetype caret = ed.caret();
+    qsizetype target = forward ? starts.first() : starts.last();
     if (forward) {
-        for (long p : starts)
+        for (qsizetype p : starts)
             if (p > caret) {
                 target = p;
                 break;
@@ -335,8 +284,8 @@ void CheckMarks::gotoMark(bool forward) {
                 break;
             }
     }
-    ed.SendScintilla(QsciScintilla::SCI_GOTOPOS, target);
-    const QByteArray tip = messageAt(target).toUtf8();
+    ed.setCaret(target);
+    const QString tip = messageAt(long(target));
     if (!tip.isEmpty())
-        ed.SendScintilla(QsciScintilla::SCI_CALLTIPSHOW, target, tip.constData());
+        ed.showNote(target, tip);
 }

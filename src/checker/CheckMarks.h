@@ -37,10 +37,6 @@ public:
 
     static constexpr int kDelayMs = 700;
     static constexpr int kRestMs = 600;
-    static constexpr int kErrorIndicator = 20;
-    static constexpr int kWarningIndicator = 21;
-    static constexpr int kErrorMarker = 22;
-    static constexpr int kWarningMarker = 23;
 
     // What tests and benchmarks look at.
     CheckClient* client() const { return client_; }
@@ -52,7 +48,7 @@ public:
     QString messagesOnLine(int line) const;
     // Shows the tooltip for a point of the text area (`position` is the text position there, or
     // -1; in the margin, the messages of the line); false when there is no mark there.
-    bool showTip(int position, int x, int y);
+    bool showTip(qsizetype position, int x, int y);
     // Where the file of messages is read from (beside the program by default).
     void setMessagesFile(const QString& path) { messagesFile_ = path; }
     void setJarPath(const QString& path) { jarPath_ = path; }

@@ -1,11 +1,8 @@
 #include "core/source_inspection.h"
 
-namespace {
+#include "core/text_bytes.h"
 
-bool is_ident_char(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-           c == '$' || c >= 0x80;
-}
+namespace {
 
 bool is_space(unsigned char c) {
     return c == ' ' || c == '\t' || c == '\f' || c == '\v' || c == '\r' || c == '\n';
@@ -71,9 +68,9 @@ public:
                 skipQuoted(l, c);
                 return {Token::Literal, QByteArray(), tokenLine};
             }
-            if (is_ident_char(c)) {
+            if (is_word_byte(c)) {
                 const qsizetype start = pos_;
-                while (pos_ < l.size() && is_ident_char(l.at(pos_)))
+                while (pos_ < l.size() && is_word_byte(l.at(pos_)))
                     ++pos_;
                 return {Token::Ident, l.mid(start, pos_ - start), tokenLine};
             }

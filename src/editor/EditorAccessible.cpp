@@ -1,6 +1,7 @@
 #include "editor/EditorAccessible.h"
 
 #include <QTextBoundaryFinder>
+#include <QTimer>
 #include <Qsci/qsciscintillabase.h>
 
 #include <algorithm>
@@ -26,6 +27,15 @@ QString bytes_between(const Sci* e, long from, long to) {
 }
 
 EditorAccessible::Listener listener = nullptr;
+
+// The editor's accessibility interface: its text, caret and selection, converted per line.
+// QScintilla's own interface counts the characters from the start of the text on every caret
+// move, which makes a large file crawl.
+QAccessibleInterface* accessible_editor(const QString& className, QObject* object) {
+    if (className == QLatin1String("SourceEditor") && object && object->isWidgetType())
+        return new EditorAccessible(static_cast<QsciScintillaBase*>(object));
+    return nullptr;
+}
 
 } // namespace
 
@@ -248,4 +258,74 @@ QString EditorAccessible::attributes(int offset, int* startOffset, int* endOffse
     *startOffset = offset;
     *endOffset = offset;
     return QString();
+}
+
+EditorAnnouncer::EditorAnnouncer(QsciScintillaBase* editor) : QObject(editor), editor_(editor) {
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(accessible_editor);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
+    connect(editor, &QsciScintillaBase::SCN_MODIFIED, this, &EditorAnnouncer::onModified);
+    connect(editor, &QsciScintillaBase::SCN_UPDATEUI, this, &EditorAnnouncer::onUpdateUi);
+}
+
+void EditorAnnouncer::onModified(int position, int modificationType, const char* text, int length,
+                                 int, int, int, int, int, int) {
+    if ((modificationType & (Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE)) &&
+        EditorAccessible::announcing())
+        announceChange(position, modificationType, text, length);
+}
+
+void EditorAnnouncer::announceChange(long position, int modificationType, const char* text,
+                                     int length) {
+    // Screen readers hear what is inserted or removed, and where. The text is still as it was
+    // before the change, so the offset is the change's own. Scintilla gives the text of an
+    // insertion only once it is done: then it is taken before the next change, or right after
+    // the current event.
+    announcePendingInsert();
+    const int offset = EditorAccessible::offsetOf(editor_, position);
+    if (modificationType & Sci::SC_MOD_BEFOREINSERT) {
+        if (text) {
+            QAccessibleTextInsertEvent inserted(editor_, offset,
+                                                QString::fromUtf8(text, qsizetype(length)));
+            EditorAccessible::announce(&inserted);
+            return;
+        }
+        pendingInsert_ = {position, length, offset};
+        QTimer::singleShot(0, this, [this] { announcePendingInsert(); });
+        return;
+    }
+    QAccessibleTextRemoveEvent removed(editor_, offset,
+                                       bytes_between(editor_, position, position + long(length)));
+    EditorAccessible::announce(&removed);
+}
+
+void EditorAnnouncer::announcePendingInsert() {
+    if (pendingInsert_.position < 0)
+        return;
+    const PendingInsert p = pendingInsert_;
+    pendingInsert_ = {};
+    QAccessibleTextInsertEvent inserted(editor_, p.offset,
+                                        bytes_between(editor_, p.position, p.position + p.length));
+    EditorAccessible::announce(&inserted);
+}
+
+void EditorAnnouncer::onUpdateUi(int updated) {
+    if (!(updated & Sci::SC_UPDATE_SELECTION) || !EditorAccessible::announcing())
+        return;
+    announcePendingInsert();
+    // Screen readers follow the caret and the selection.
+    const long from = editor_->SendScintilla(Sci::SCI_GETSELECTIONSTART);
+    const long to = editor_->SendScintilla(Sci::SCI_GETSELECTIONEND);
+    const int caret =
+        EditorAccessible::offsetOf(editor_, editor_->SendScintilla(Sci::SCI_GETCURRENTPOS));
+    QAccessibleTextCursorEvent moved(editor_, caret);
+    EditorAccessible::announce(&moved);
+    if (from != to) {
+        QAccessibleTextSelectionEvent selected(editor_, EditorAccessible::offsetOf(editor_, from),
+                                               EditorAccessible::offsetOf(editor_, to));
+        selected.setCursorPosition(caret);
+        EditorAccessible::announce(&selected);
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAccessibleWidget>
+#include <QObject>
 
 class QsciScintillaBase;
 
@@ -52,4 +53,30 @@ public:
 private:
     QsciScintillaBase* editor() const;
     long send(unsigned msg, unsigned long wParam = 0, long lParam = 0) const;
+};
+
+// Tells assistive technology what happens in a source editor: what is inserted or removed and
+// where, and where the caret and the selection go. Made by the editor, whose changes it hears
+// before they happen (the editor asks Scintilla for reports before changes only). Making the
+// first one also makes every SourceEditor show itself as an EditorAccessible.
+class EditorAnnouncer : public QObject {
+    Q_OBJECT
+public:
+    explicit EditorAnnouncer(QsciScintillaBase* editor);
+
+private:
+    void onModified(int position, int modificationType, const char* text, int length, int, int, int,
+                    int, int, int);
+    void onUpdateUi(int updated);
+    void announceChange(long position, int modificationType, const char* text, int length);
+    void announcePendingInsert();
+
+    // An insertion whose text assistive technology has not heard yet.
+    struct PendingInsert {
+        long position = -1;
+        long length = 0;
+        int offset = 0;
+    };
+    QsciScintillaBase* editor_;
+    PendingInsert pendingInsert_;
 };

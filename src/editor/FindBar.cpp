@@ -136,12 +136,6 @@ QByteArray FindBar::key() const {
     return search_key(findEdit_->text().toUtf8(), options());
 }
 
-const char* FindBar::text(qsizetype* size) const {
-    *size = qsizetype(editor_->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
-    return reinterpret_cast<const char*>(
-        editor_->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
-}
-
 void FindBar::setNote(const QString& text, bool bad) {
     note_->setText(text);
     findEdit_->setStyleSheet(bad ? QStringLiteral("QLineEdit { background: #ffd6d6; }")
@@ -157,20 +151,16 @@ void FindBar::setReplaceShown(bool shown) {
 }
 
 void FindBar::openFind() {
-    const long from = editor_->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);
-    const long to = editor_->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND);
+    const ByteRange selected = editor_->selection();
     QByteArray word;
-    anchor_ = from;
-    if (from != to) {
+    anchor_ = selected.from;
+    if (!selected.isEmpty()) {
         word = editor_->selectedBytes();
     } else {
-        const long start =
-            editor_->SendScintilla(QsciScintillaBase::SCI_WORDSTARTPOSITION, from, true);
-        const long end = editor_->SendScintilla(QsciScintillaBase::SCI_WORDENDPOSITION, from, true);
-        if (start < end) {
-            qsizetype size = 0;
-            word = QByteArray(text(&size) + start, end - start);
-            anchor_ = start;
+        const ByteRange around = editor_->wordAt(selected.from);
+        if (!around.isEmpty()) {
+            word = editor_->bytesIn(around.from, around.to);
+            anchor_ = around.from;
         }
     }
     // A selection over several lines is not a search text.
@@ -207,10 +197,9 @@ bool FindBar::search(bool forward, qsizetype from) {
         setNote(find_texts::emptyPattern());
         return false;
     }
-    qsizetype size = 0;
-    const char* t = text(&size);
-    const TextMatch m = forward ? find_forward(t, size, from, k, options())
-                                : find_backward(t, size, from, k, options());
+    const QByteArrayView t = editor_->documentBytes();
+    const TextMatch m = forward ? find_forward(t.data(), t.size(), from, k, options())
+                                : find_backward(t.data(), t.size(), from, k, options());
     if (!m.found()) {
         setNote(find_texts::notFound(), true);
         return false;
@@ -225,11 +214,7 @@ bool FindBar::search(bool forward, qsizetype from) {
 
 void FindBar::showMatch(const TextMatch& m) {
     anchor_ = m.start;
-    const long line =
-        editor_->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, long(m.start));
-    editor_->SendScintilla(QsciScintillaBase::SCI_ENSUREVISIBLE, line);
-    editor_->SendScintilla(QsciScintillaBase::SCI_SETSEL, m.start, m.end);
-    editor_->SendScintilla(QsciScintillaBase::SCI_SCROLLCARET);
+    editor_->selectRange(m.start, m.end);
 }
 
 void FindBar::findNext() {
@@ -239,7 +224,7 @@ void FindBar::findNext() {
     }
     // The bar comes back (the focus stays where it is) so that its note can be read.
     show();
-    search(true, qsizetype(editor_->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND)));
+    search(true, editor_->selection().to);
 }
 
 void FindBar::findPrevious() {
@@ -249,7 +234,7 @@ void FindBar::findPrevious() {
     }
     // The bar comes back (the focus stays where it is) so that its note can be read.
     show();
-    search(false, qsizetype(editor_->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART)));
+    search(false, editor_->selection().from);
 }
 
 void FindBar::replaceOne() {
@@ -262,20 +247,16 @@ void FindBar::replaceOne() {
         setNote(find_texts::emptyPattern());
         return;
     }
-    const qsizetype from = editor_->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);
-    const qsizetype to = editor_->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND);
-    qsizetype size = 0;
-    const char* t = text(&size);
-    if (to - from == k.size() && matches_at(t, size, from, k, options())) {
+    const ByteRange selected = editor_->selection();
+    const QByteArrayView t = editor_->documentBytes();
+    if (selected.to - selected.from == k.size() &&
+        matches_at(t.data(), t.size(), selected.from, k, options())) {
         const QByteArray with = replaceEdit_->text().toUtf8();
-        editor_->SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, from, to);
-        editor_->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, with.size(), with.constData());
-        editor_->SendScintilla(QsciScintillaBase::SCI_SETSEL, from + with.size(),
-                               from + with.size());
-        search(true, from + with.size());
+        editor_->replaceRange(selected.from, selected.to, with);
+        search(true, selected.from + with.size());
         return;
     }
-    search(true, from);
+    search(true, selected.from);
 }
 
 qsizetype FindBar::replaceAll() {
@@ -288,23 +269,19 @@ qsizetype FindBar::replaceAll() {
         setNote(find_texts::emptyPattern());
         return 0;
     }
-    qsizetype size = 0;
-    const char* t = text(&size);
-    const QList<TextMatch> all = find_all(t, size, k, options());
+    const QByteArrayView t = editor_->documentBytes();
+    const QList<TextMatch> all = find_all(t.data(), t.size(), k, options());
     if (all.isEmpty()) {
         setNote(find_texts::notFound(), true);
         return 0;
     }
-    // Each match replaced in place, from the last to the first so that the positions before
-    // stay valid, inside one undo action: one undo step, and the lines in between untouched.
-    const QByteArray with = replaceEdit_->text().toUtf8();
-    editor_->SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
-    for (qsizetype i = all.size() - 1; i >= 0; --i) {
-        editor_->SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, all[i].start, all[i].end);
-        editor_->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, with.size(), with.constData());
-    }
-    editor_->SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
-    editor_->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, long(all.first().start));
+    // Each match replaced in place: one undo step, and the lines in between untouched.
+    QList<ByteRange> ranges;
+    ranges.reserve(all.size());
+    for (const TextMatch& m : all)
+        ranges.append({m.start, m.end});
+    editor_->replaceRanges(ranges, replaceEdit_->text().toUtf8());
+    editor_->setCaret(all.first().start);
     anchor_ = all.first().start;
     setNote(find_texts::replacedCount(all.size()));
     return all.size();

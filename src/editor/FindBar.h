@@ -51,7 +51,6 @@ private:
     void setReplaceShown(bool shown);
     SearchOptions options() const;
     QByteArray key() const;
-    const char* text(qsizetype* size) const;
 
     SourceEditor* editor_;
     QLineEdit* findEdit_ = nullptr;

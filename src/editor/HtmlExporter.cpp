@@ -1,36 +1,11 @@
 #include "editor/HtmlExporter.h"
 
+#include "core/text_bytes.h"
 #include "editor/JavaLexer.h"
 
 namespace {
 
 constexpr char kReplacement[] = "\xEF\xBF\xBD"; // U+FFFD
-
-bool is_cont(unsigned char c) {
-    return (c & 0xC0) == 0x80;
-}
-
-// Length of the valid UTF-8 sequence of a character above U+007F at p, or 0.
-int utf8_length(const unsigned char* p, qsizetype n) {
-    const unsigned char c = p[0];
-    if (c >= 0xC2 && c <= 0xDF)
-        return n >= 2 && is_cont(p[1]) ? 2 : 0;
-    if (c >= 0xE0 && c <= 0xEF) {
-        if (n < 3 || !is_cont(p[1]) || !is_cont(p[2]))
-            return 0;
-        if ((c == 0xE0 && p[1] < 0xA0) || (c == 0xED && p[1] > 0x9F))
-            return 0;
-        return 3;
-    }
-    if (c >= 0xF0 && c <= 0xF4) {
-        if (n < 4 || !is_cont(p[1]) || !is_cont(p[2]) || !is_cont(p[3]))
-            return 0;
-        if ((c == 0xF0 && p[1] < 0x90) || (c == 0xF4 && p[1] > 0x8F))
-            return 0;
-        return 4;
-    }
-    return 0;
-}
 
 // Appends the bytes p[0..n) as HTML text.
 void append_escaped(QByteArray& out, const unsigned char* p, qsizetype n) {

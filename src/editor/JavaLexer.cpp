@@ -1,5 +1,7 @@
 #include "editor/JavaLexer.h"
 
+#include "core/text_bytes.h"
+
 #include <QToolTip>
 #include <Qsci/qsciscintilla.h>
 
@@ -56,52 +58,17 @@ bool is_keyword(std::string_view word) {
     return std::binary_search(sorted.begin(), sorted.end(), word);
 }
 
-bool ascii_ident_start(uchar8 c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$';
-}
-
 bool ascii_digit(uchar8 c) {
     return c >= '0' && c <= '9';
 }
 
-bool is_cont(uchar8 c) {
-    return (c & 0xC0) == 0x80;
-}
-
-// Length of the valid UTF-8 sequence at p (2 to 4), or 0 when the bytes there are not one.
-int utf8_length(const uchar8* p, qsizetype n) {
-    const uchar8 c = p[0];
-    if (c >= 0xC2 && c <= 0xDF)
-        return n >= 2 && is_cont(p[1]) ? 2 : 0;
-    if (c >= 0xE0 && c <= 0xEF) {
-        if (n < 3 || !is_cont(p[1]) || !is_cont(p[2]))
-            return 0;
-        if (c == 0xE0 && p[1] < 0xA0)
-            return 0;
-        if (c == 0xED && p[1] > 0x9F)
-            return 0;
-        return 3;
-    }
-    if (c >= 0xF0 && c <= 0xF4) {
-        if (n < 4 || !is_cont(p[1]) || !is_cont(p[2]) || !is_cont(p[3]))
-            return 0;
-        if (c == 0xF0 && p[1] < 0x90)
-            return 0;
-        if (c == 0xF4 && p[1] > 0x8F)
-            return 0;
-        return 4;
-    }
-    return 0;
-}
-
-// Length of the identifier character at p (letters of any alphabet count), or 0.
+// Length of the identifier character at p (letters of any alphabet count; a digit does not
+// start a name), or 0.
 int ident_char(const uchar8* p, qsizetype n, bool start) {
     const uchar8 c = p[0];
-    if (ascii_ident_start(c) || (!start && ascii_digit(c)))
-        return 1;
     if (c >= 0x80)
         return utf8_length(p, n);
-    return 0;
+    return is_word_byte(c) && !(start && ascii_digit(c)) ? 1 : 0;
 }
 
 qsizetype ident_end(const uchar8* p, qsizetype i, qsizetype n) {
@@ -183,7 +150,7 @@ void lex_line(const uchar8* p, qsizetype n, LexState& st, char* out) {
             qsizetype j = i + 1;
             while (j < n) {
                 const uchar8 d = p[j];
-                if (ascii_digit(d) || ascii_ident_start(d) || d == '.') {
+                if ((d < 0x80 && is_word_byte(d)) || d == '.') {
                     ++j;
                 } else if ((d == '+' || d == '-') && (hex ? (p[j - 1] == 'p' || p[j - 1] == 'P')
                                                           : (p[j - 1] == 'e' || p[j - 1] == 'E'))) {
@@ -232,13 +199,13 @@ int mode_style(int mode) {
     }
 }
 
-// Word characters for selection by double-click: identifier characters, bytes of UTF-8
-// sequences included.
+// Word characters for selection by double-click and the word at the caret: the word bytes.
 const char* word_characters() {
     static const QByteArray chars = [] {
-        QByteArray s("_$0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
-        for (int c = 0x80; c <= 0xFF; ++c)
-            s += char(c);
+        QByteArray s;
+        for (int c = 1; c <= 0xFF; ++c)
+            if (is_word_byte(uchar8(c)))
+                s += char(c);
         return s;
     }();
     return chars.constData();

@@ -1,37 +1,73 @@
 #include "editor/SourceEditor.h"
 
-#include "core/TextFiles.h"
 #include "core/text_lines.h"
+#include "editor/CompletionPopup.h"
 #include "editor/EditorAccessible.h"
 #include "editor/JavaLexer.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
-#include <QApplication>
 #include <QKeyEvent>
-#include <QListWidget>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QScreen>
-#include <QStyle>
-#include <QStyleOption>
 #include <QTimer>
 #include <QWheelEvent>
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 
-#include <cstring>
+#include <algorithm>
 
 namespace {
 
-// Marks the lines the user has typed on, so their trailing blanks go when the caret leaves.
-// A marker travels with its line when lines are inserted or removed above it.
-constexpr int kTypedMarker = 24;
-// Draws the frame around the selection.
-constexpr int kFrameIndicator = 8;
-// Completion list separators: entries may hold blanks and any printable character.
-constexpr char kEntrySeparator = '\x1e';
-constexpr char kTypeSeparator = '\x1f';
+// Every marker and indicator number the editor uses is chosen here, and only here. Markers 25
+// to 31 belong to the fold margin; indicators 0 to 7 to lexers.
+enum MarkerNumber : int {
+    kCompileErrorMarker = 22,
+    kCompileWarningMarker = 23,
+    // Marks the lines the user has typed on, so their trailing blanks go when the caret leaves.
+    // A marker travels with its line when lines are inserted or removed above it.
+    kTypedMarker = 24,
+};
+enum IndicatorNumber : int {
+    // Draws the frame around the selection.
+    kFrameIndicator = 8,
+    kCompileErrorIndicator = 20,
+    kCompileWarningIndicator = 21,
+};
+
+// How each kind of mark and underline looks: its number, and its shape and colour.
+struct Look {
+    int number;
+    int shape;
+    QColor colour;
+};
+
+constexpr SourceEditor::Mark kMarks[] = {SourceEditor::Mark::CompileError,
+                                         SourceEditor::Mark::CompileWarning};
+constexpr SourceEditor::Underline kUnderlines[] = {SourceEditor::Underline::CompileError,
+                                                   SourceEditor::Underline::CompileWarning};
+
+// Compile errors in red, warnings in a softer orange: a bar at the left edge of the line-number
+// margin (the gutter keeps its width) and a wavy underline under the text.
+Look look(SourceEditor::Mark mark) {
+    switch (mark) {
+    case SourceEditor::Mark::CompileError:
+        return {kCompileErrorMarker, QsciScintillaBase::SC_MARK_LEFTRECT, QColor(0xE0, 0x00, 0x00)};
+    case SourceEditor::Mark::CompileWarning:
+        return {kCompileWarningMarker, QsciScintillaBase::SC_MARK_LEFTRECT,
+                QColor(0xE8, 0xA0, 0x30)};
+    }
+    return {};
+}
+
+Look look(SourceEditor::Underline kind) {
+    switch (kind) {
+    case SourceEditor::Underline::CompileError:
+        return {kCompileErrorIndicator, QsciScintillaBase::INDIC_SQUIGGLE,
+                QColor(0xE0, 0x00, 0x00)};
+    case SourceEditor::Underline::CompileWarning:
+        return {kCompileWarningIndicator, QsciScintillaBase::INDIC_SQUIGGLE,
+                QColor(0xE8, 0xA0, 0x30)};
+    }
+    return {};
+}
+
 // Scintilla message that folds or unfolds a line and shows a text after a folded one.
 constexpr unsigned kToggleFoldShowText = 2700;
 
@@ -62,82 +98,12 @@ QByteArray document_bytes(const QByteArray& file) {
     return out;
 }
 
-// Characters that end the typed text of a completion (besides blanks and control characters).
-bool ends_typed_text(unsigned char c) {
-    return c <= 0x20 || c == 0x7F || std::strchr("{}()[]", c) != nullptr;
-}
-
-bool is_word_byte(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-           c == '$' || c >= 0x80;
-}
-
-// A size grip in the corner of the completion list: dragging it resizes the list.
-class CompletionGrip : public QWidget {
-public:
-    explicit CompletionGrip(QWidget* list) : QWidget(list), list_(list) {
-        setObjectName(QStringLiteral("CompletionGrip"));
-        setFixedSize(14, 14);
-        setCursor(Qt::SizeFDiagCursor);
-        list->installEventFilter(this);
-        place();
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == list_ && event->type() == QEvent::Resize)
-            place();
-        return false;
-    }
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        QStyleOptionSizeGrip option;
-        option.initFrom(this);
-        option.corner = Qt::BottomRightCorner;
-        style()->drawControl(QStyle::CE_SizeGrip, &option, &painter, this);
-    }
-    void mousePressEvent(QMouseEvent* event) override {
-        pressedAt_ = event->globalPosition().toPoint();
-        startSize_ = list_->size();
-        event->accept();
-    }
-    void mouseMoveEvent(QMouseEvent* event) override {
-        if (!(event->buttons() & Qt::LeftButton))
-            return;
-        const QPoint delta = event->globalPosition().toPoint() - pressedAt_;
-        list_->resize(std::max(60, startSize_.width() + delta.x()),
-                      std::max(40, startSize_.height() + delta.y()));
-        event->accept();
-    }
-
-private:
-    void place() {
-        move(list_->width() - width() - 1, list_->height() - height() - 1);
-        raise();
-    }
-
-    QWidget* list_;
-    QPoint pressedAt_;
-    QSize startSize_;
-};
-
-// The editor's accessibility interface: its text, caret and selection, converted per line.
-// QScintilla's own interface counts the characters from the start of the text on every caret
-// move, which makes a large file crawl.
-QAccessibleInterface* accessible_editor(const QString& className, QObject* object) {
-    if (className == QLatin1String("SourceEditor") && object && object->isWidgetType())
-        return new EditorAccessible(static_cast<SourceEditor*>(object));
-    return nullptr;
-}
-
 } // namespace
 
 SourceEditor::SourceEditor(QWidget* parent) : QsciScintilla(parent) {
-    static const bool accessibleInstalled = [] {
-        QAccessible::installFactory(accessible_editor);
-        return true;
-    }();
-    Q_UNUSED(accessibleInstalled);
+    // Assistive technology sees the editor through EditorAccessible from the start, and hears of
+    // a change before the editor's own bookkeeping runs.
+    new EditorAnnouncer(this);
     setUtf8(true);
     setEolMode(QsciScintilla::EolUnix);
     lexer_ = new JavaLexer(this);
@@ -154,8 +120,7 @@ SourceEditor::SourceEditor(QWidget* parent) : QsciScintilla(parent) {
                   SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE | SC_MOD_CHANGEFOLD);
     connect(this, &QsciScintilla::SCN_MODIFIED, this, &SourceEditor::onModified);
     connect(this, &QsciScintilla::SCN_UPDATEUI, this, &SourceEditor::onUpdateUi);
-    connect(this, qOverload<const char*, int, int, int>(&QsciScintilla::SCN_AUTOCSELECTION), this,
-            &SourceEditor::onCompletionChosen);
+    completion_ = new CompletionPopup(this);
     // Folding shows a boxed "..." after a folded line, so the fold margin is handled here.
     disconnect(this, SIGNAL(SCN_MARGINCLICK(int, int, int)), this,
                SLOT(handleMarginClick(int, int, int)));
@@ -205,6 +170,23 @@ void SourceEditor::setUpAppearance() {
     SendScintilla(SCI_INDICSETOUTLINEALPHA, kFrameIndicator, 255);
     SendScintilla(SCI_INDICSETUNDER, kFrameIndicator, long{0});
 
+    long marginMask = SendScintilla(SCI_GETMARGINMASKN, 0);
+    for (Mark mark : kMarks) {
+        const Look l = look(mark);
+        SendScintilla(SCI_MARKERDEFINE, l.number, l.shape);
+        SendScintilla(SCI_MARKERSETBACK, l.number, l.colour);
+        marginMask |= 1L << l.number;
+    }
+    SendScintilla(SCI_SETMARGINMASKN, 0, marginMask);
+    for (Underline kind : kUnderlines) {
+        const Look l = look(kind);
+        SendScintilla(SCI_INDICSETSTYLE, l.number, l.shape);
+        SendScintilla(SCI_INDICSETFORE, l.number, l.colour);
+    }
+    // Notes at a position: black on pale yellow, like a tooltip.
+    SendScintilla(SCI_CALLTIPSETFORE, QColor(0x00, 0x00, 0x00));
+    SendScintilla(SCI_CALLTIPSETBACK, QColor(0xFF, 0xFF, 0xE1));
+
     applyFont();
 }
 
@@ -247,25 +229,31 @@ void SourceEditor::removeZoomKeys() {
     SendScintilla(SCI_SETZOOM, 0);
 }
 
-const char* SourceEditor::characters() const {
-    return reinterpret_cast<const char*>(SendScintilla(SCI_GETCHARACTERPOINTER));
+QByteArrayView SourceEditor::documentBytes() const {
+    const long length = SendScintilla(SCI_GETLENGTH);
+    return QByteArrayView(reinterpret_cast<const char*>(SendScintilla(SCI_GETCHARACTERPOINTER)),
+                          qsizetype(length));
 }
 
-QByteArray SourceEditor::range(long from, long to) const {
+qsizetype SourceEditor::byteLength() const {
+    return qsizetype(SendScintilla(SCI_GETLENGTH));
+}
+
+QByteArray SourceEditor::bytesIn(qsizetype from, qsizetype to) const {
+    from = std::max<qsizetype>(from, 0);
+    to = std::min(to, byteLength());
     if (to <= from)
         return QByteArray();
     QByteArray out(to - from + 1, '\0');
-    SendScintilla(SCI_GETTEXTRANGE, from, to, out.data());
+    SendScintilla(SCI_GETTEXTRANGE, long(from), long(to), out.data());
     out.chop(1);
     return out;
 }
 
-void SourceEditor::onModified(int position, int modificationType, const char* text, int length, int,
-                              int, int, int, int, int) {
+void SourceEditor::onModified(int position, int modificationType, const char*, int, int, int, int,
+                              int, int, int) {
     if (!(modificationType & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)))
         return;
-    if (EditorAccessible::announcing())
-        announceChange(position, modificationType, text, length);
     if (!textChangePending_) {
         // Listeners of textChanged() hear of the change once it is done.
         textChangePending_ = true;
@@ -282,40 +270,6 @@ void SourceEditor::onModified(int position, int modificationType, const char* te
     // The line the change starts on; a line broken here keeps the mark on its first part, and
     // joined lines keep it on the joined one.
     markTypedLine(position);
-}
-
-void SourceEditor::announceChange(long position, int modificationType, const char* text,
-                                  int length) {
-    // Screen readers hear what is inserted or removed, and where. The text is still as it was
-    // before the change, so the offset is the change's own. Scintilla gives the text of an
-    // insertion only once it is done: then it is taken before the next change, or right after
-    // the current event.
-    announcePendingInsert();
-    const int offset = EditorAccessible::offsetOf(this, position);
-    if (modificationType & SC_MOD_BEFOREINSERT) {
-        if (text) {
-            QAccessibleTextInsertEvent inserted(this, offset,
-                                                QString::fromUtf8(text, qsizetype(length)));
-            EditorAccessible::announce(&inserted);
-            return;
-        }
-        pendingInsert_ = {position, length, offset};
-        QTimer::singleShot(0, this, [this] { announcePendingInsert(); });
-        return;
-    }
-    QAccessibleTextRemoveEvent removed(this, offset,
-                                       QString::fromUtf8(range(position, position + long(length))));
-    EditorAccessible::announce(&removed);
-}
-
-void SourceEditor::announcePendingInsert() {
-    if (pendingInsert_.position < 0)
-        return;
-    const PendingInsert p = pendingInsert_;
-    pendingInsert_ = {};
-    QAccessibleTextInsertEvent inserted(
-        this, p.offset, QString::fromUtf8(range(p.position, p.position + p.length)));
-    EditorAccessible::announce(&inserted);
 }
 
 void SourceEditor::markTypedLine(long position) {
@@ -375,22 +329,8 @@ void SourceEditor::markSelection() {
     framedTo_ = to;
 }
 
-void SourceEditor::onUpdateUi(int updated) {
+void SourceEditor::onUpdateUi(int) {
     scheduleTrim();
-    if ((updated & SC_UPDATE_SELECTION) && EditorAccessible::announcing()) {
-        announcePendingInsert();
-        // Screen readers follow the caret and the selection.
-        const int caret = EditorAccessible::offsetOf(this, SendScintilla(SCI_GETCURRENTPOS));
-        QAccessibleTextCursorEvent moved(this, caret);
-        EditorAccessible::announce(&moved);
-        if (hasSelection()) {
-            QAccessibleTextSelectionEvent selected(
-                this, EditorAccessible::offsetOf(this, SendScintilla(SCI_GETSELECTIONSTART)),
-                EditorAccessible::offsetOf(this, SendScintilla(SCI_GETSELECTIONEND)));
-            selected.setCursorPosition(caret);
-            EditorAccessible::announce(&selected);
-        }
-    }
 }
 
 void SourceEditor::onMarginClick(int position, int, int margin) {
@@ -408,7 +348,7 @@ int SourceEditor::lineCount() const {
 QByteArray SourceEditor::line(int i) const {
     if (i < 0 || i >= lineCount())
         return QByteArray();
-    return range(SendScintilla(SCI_POSITIONFROMLINE, i), SendScintilla(SCI_GETLINEENDPOSITION, i));
+    return bytesIn(lineStart(i), lineEnd(i));
 }
 
 QByteArrayList SourceEditor::lines() const {
@@ -418,18 +358,17 @@ QByteArrayList SourceEditor::lines() const {
 QByteArray SourceEditor::wholeText() const {
     if (noLines_)
         return QByteArray();
-    const long length = SendScintilla(SCI_GETLENGTH);
+    const QByteArrayView text = documentBytes();
     QByteArray out;
-    out.reserve(length + 1);
-    out.append(characters(), length);
+    out.reserve(text.size() + 1);
+    out.append(text);
     out += '\n';
     return out;
 }
 
 void SourceEditor::replaceDocument(const QByteArray& joined, bool keepUndo) {
     internalChange_ = true;
-    if (SendScintilla(SCI_AUTOCACTIVE))
-        SendScintilla(SCI_AUTOCCANCEL);
+    completion_->cancel();
     if (keepUndo) {
         SendScintilla(SCI_BEGINUNDOACTION);
     } else {
@@ -487,26 +426,85 @@ void SourceEditor::clearLines() {
     noLines_ = true;
 }
 
-void SourceEditor::loadFile(const QString& path) {
-    const QByteArray bytes = textfiles::readBytes(path);
-    replaceDocument(document_bytes(bytes), false);
-    noLines_ = bytes.isEmpty();
+void SourceEditor::loadBytes(const QByteArray& file) {
+    replaceDocument(document_bytes(file), false);
+    noLines_ = file.isEmpty();
 }
 
-void SourceEditor::saveFile(const QString& path) const {
-    textfiles::writeBytes(path, wholeText());
+int SourceEditor::lineOf(qsizetype position) const {
+    return int(SendScintilla(SCI_LINEFROMPOSITION, long(position)));
+}
+
+qsizetype SourceEditor::lineStart(int line) const {
+    return qsizetype(SendScintilla(SCI_POSITIONFROMLINE, line));
+}
+
+qsizetype SourceEditor::lineEnd(int line) const {
+    return qsizetype(SendScintilla(SCI_GETLINEENDPOSITION, line));
+}
+
+void SourceEditor::replaceRange(qsizetype from, qsizetype to, const QByteArray& text) {
+    // Through the target, which takes a length, so the text may hold NUL bytes.
+    SendScintilla(SCI_BEGINUNDOACTION);
+    SendScintilla(SCI_SETTARGETRANGE, long(from), long(to));
+    SendScintilla(SCI_REPLACETARGET, text.size(), text.constData());
+    SendScintilla(SCI_SETEMPTYSELECTION, long(from + text.size()));
+    SendScintilla(SCI_ENDUNDOACTION);
+}
+
+void SourceEditor::replaceRanges(const QList<ByteRange>& ranges, const QByteArray& text) {
+    // From the last to the first, so that the positions before stay valid.
+    SendScintilla(SCI_BEGINUNDOACTION);
+    for (qsizetype i = ranges.size() - 1; i >= 0; --i) {
+        SendScintilla(SCI_SETTARGETRANGE, long(ranges[i].from), long(ranges[i].to));
+        SendScintilla(SCI_REPLACETARGET, text.size(), text.constData());
+    }
+    SendScintilla(SCI_ENDUNDOACTION);
 }
 
 int SourceEditor::caretLine() const {
-    return int(SendScintilla(SCI_LINEFROMPOSITION, SendScintilla(SCI_GETCURRENTPOS))) + 1;
+    return lineOf(caret()) + 1;
+}
+
+qsizetype SourceEditor::caret() const {
+    return qsizetype(SendScintilla(SCI_GETCURRENTPOS));
+}
+
+void SourceEditor::setCaret(qsizetype position) {
+    SendScintilla(SCI_GOTOPOS, long(position));
+}
+
+ByteRange SourceEditor::selection() const {
+    return {qsizetype(SendScintilla(SCI_GETSELECTIONSTART)),
+            qsizetype(SendScintilla(SCI_GETSELECTIONEND))};
+}
+
+void SourceEditor::selectRange(qsizetype from, qsizetype to) {
+    SendScintilla(SCI_ENSUREVISIBLE, lineOf(from));
+    SendScintilla(SCI_SETSEL, long(from), long(to));
+    SendScintilla(SCI_SCROLLCARET);
+}
+
+ByteRange SourceEditor::wordAt(qsizetype position) const {
+    return {qsizetype(SendScintilla(SCI_WORDSTARTPOSITION, long(position), true)),
+            qsizetype(SendScintilla(SCI_WORDENDPOSITION, long(position), true))};
+}
+
+void SourceEditor::showLine(int line) {
+    SendScintilla(SCI_ENSUREVISIBLE, line);
+    SendScintilla(SCI_GOTOLINE, line);
+    const long onScreen = SendScintilla(SCI_LINESONSCREEN);
+    const long visible = SendScintilla(SCI_VISIBLEFROMDOCLINE, line);
+    SendScintilla(SCI_SETFIRSTVISIBLELINE, std::max(0L, visible - onScreen / 3));
 }
 
 QByteArray SourceEditor::selectedBytes() const {
-    return range(SendScintilla(SCI_GETSELECTIONSTART), SendScintilla(SCI_GETSELECTIONEND));
+    const ByteRange s = selection();
+    return bytesIn(s.from, s.to);
 }
 
 bool SourceEditor::hasSelection() const {
-    return SendScintilla(SCI_GETSELECTIONSTART) != SendScintilla(SCI_GETSELECTIONEND);
+    return !selection().isEmpty();
 }
 
 void SourceEditor::cutSelection() {
@@ -540,6 +538,85 @@ void SourceEditor::redoEdit() {
     redo();
 }
 
+int SourceEditor::marginsWidth() const {
+    int width = 0;
+    for (int m = 0; m < 5; ++m)
+        width += int(SendScintilla(SCI_GETMARGINWIDTHN, m));
+    return width;
+}
+
+QRect SourceEditor::characterRect(qsizetype position) const {
+    const int x = int(SendScintilla(SCI_POINTXFROMPOSITION, 0UL, long(position)));
+    const int y = int(SendScintilla(SCI_POINTYFROMPOSITION, 0UL, long(position)));
+    const int height = int(SendScintilla(SCI_TEXTHEIGHT, lineOf(position)));
+    const int next = int(SendScintilla(SCI_POINTXFROMPOSITION, 0UL,
+                                       SendScintilla(SCI_POSITIONAFTER, long(position))));
+    return QRect(x, y, std::max(next - x, 1), height);
+}
+
+qsizetype SourceEditor::positionAt(const QPoint& point) const {
+    return qsizetype(SendScintilla(SCI_CHARPOSITIONFROMPOINTCLOSE, point.x(), point.y()));
+}
+
+int SourceEditor::lineAtY(int y) const {
+    return lineOf(qsizetype(SendScintilla(SCI_POSITIONFROMPOINT, marginsWidth(), y)));
+}
+
+void SourceEditor::addMark(Mark mark, int line) {
+    SendScintilla(SCI_MARKERADD, line, look(mark).number);
+}
+
+bool SourceEditor::hasMark(Mark mark, int line) const {
+    return (SendScintilla(SCI_MARKERGET, line) & (1L << look(mark).number)) != 0;
+}
+
+void SourceEditor::clearMarks(Mark mark) {
+    SendScintilla(SCI_MARKERDELETEALL, look(mark).number);
+}
+
+void SourceEditor::underline(Underline kind, ByteRange range, int value) {
+    SendScintilla(SCI_SETINDICATORCURRENT, look(kind).number);
+    SendScintilla(SCI_SETINDICATORVALUE, long(value));
+    if (!range.isEmpty())
+        SendScintilla(SCI_INDICATORFILLRANGE, long(range.from), long(range.to - range.from));
+}
+
+int SourceEditor::underlineAt(Underline kind, qsizetype position) const {
+    return int(SendScintilla(SCI_INDICATORVALUEAT, look(kind).number, long(position)));
+}
+
+QList<SourceEditor::UnderlineRun> SourceEditor::underlines(Underline kind, qsizetype from,
+                                                           qsizetype to) const {
+    const int number = look(kind).number;
+    QList<UnderlineRun> runs;
+    long pos = long(from);
+    while (pos < to) {
+        const long value = SendScintilla(SCI_INDICATORVALUEAT, number, pos);
+        const long end = SendScintilla(SCI_INDICATOREND, number, pos);
+        if (value > 0)
+            runs.append(
+                {{qsizetype(SendScintilla(SCI_INDICATORSTART, number, pos)), end}, int(value)});
+        if (end <= pos)
+            break;
+        pos = end;
+    }
+    return runs;
+}
+
+void SourceEditor::clearUnderlines(Underline kind) {
+    SendScintilla(SCI_SETINDICATORCURRENT, look(kind).number);
+    SendScintilla(SCI_INDICATORCLEARRANGE, 0, SendScintilla(SCI_GETLENGTH));
+}
+
+void SourceEditor::showNote(qsizetype position, const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    SendScintilla(SCI_CALLTIPSHOW, long(position), bytes.constData());
+}
+
+bool SourceEditor::noteShown() const {
+    return SendScintilla(SCI_CALLTIPACTIVE) != 0;
+}
+
 int SourceEditor::fontPoints() const {
     return fontPoints_;
 }
@@ -551,127 +628,19 @@ void SourceEditor::setFontPoints(int points) {
 }
 
 void SourceEditor::setCompletionEntries(const QByteArrayList& entries) {
-    completion_ = entries;
+    completion_->setEntries(entries);
 }
 
 QByteArrayList SourceEditor::completionEntries() const {
-    return completion_;
-}
-
-void SourceEditor::replaceRange(long from, long to, const QByteArray& text) {
-    SendScintilla(SCI_BEGINUNDOACTION);
-    SendScintilla(SCI_SETTARGETRANGE, from, to);
-    SendScintilla(SCI_REPLACETARGET, text.size(), text.constData());
-    SendScintilla(SCI_SETEMPTYSELECTION, from + long(text.size()));
-    SendScintilla(SCI_ENDUNDOACTION);
+    return completion_->entries();
 }
 
 void SourceEditor::showCompletion() {
-    if (completion_.isEmpty())
-        return;
-    if (SendScintilla(SCI_AUTOCACTIVE))
-        SendScintilla(SCI_AUTOCCANCEL);
-    const long caret = SendScintilla(SCI_GETCURRENTPOS);
-    const long lineStart =
-        SendScintilla(SCI_POSITIONFROMLINE, SendScintilla(SCI_LINEFROMPOSITION, caret));
-    const QByteArray before = range(lineStart, caret);
-    qsizetype typed = before.size();
-    while (typed > 0 && !ends_typed_text(uchar(before[typed - 1])))
-        --typed;
-    const long start = lineStart + long(typed);
-
-    if (completion_.size() == 1) {
-        replaceRange(start, caret, completion_.first());
-        return;
-    }
-
-    // The list shows the entries in the given order. Bytes that would split an entry are
-    // shown as '?'; the entry itself is inserted as it is.
-    QByteArray list;
-    for (qsizetype i = 0; i < completion_.size(); ++i) {
-        if (i > 0)
-            list += kEntrySeparator;
-        QByteArray shown = completion_[i];
-        shown.replace('\0', '?').replace(kEntrySeparator, '?').replace(kTypeSeparator, '?');
-        list += shown;
-    }
-    SendScintilla(SCI_AUTOCSETSEPARATOR, long(kEntrySeparator));
-    SendScintilla(SCI_AUTOCSETTYPESEPARATOR, long(kTypeSeparator));
-    SendScintilla(SCI_AUTOCSETORDER, SC_ORDER_CUSTOM);
-    SendScintilla(SCI_AUTOCSETIGNORECASE, 0);
-    SendScintilla(SCI_AUTOCSETAUTOHIDE, 0);
-    SendScintilla(SCI_AUTOCSETCHOOSESINGLE, 0);
-    SendScintilla(SCI_AUTOCSETCANCELATSTART, 0);
-    SendScintilla(SCI_AUTOCSETDROPRESTOFWORD, 0);
-    SendScintilla(SCI_AUTOCSETMAXHEIGHT, kCompletionRows);
-    SendScintilla(SCI_AUTOCSTOPS, 0UL, " \t{}()[]");
-    completionStart_ = start;
-    SendScintilla(SCI_AUTOCSHOW, caret - start, list.constData());
-    shapeCompletionList();
+    completion_->show();
 }
 
 QListWidget* SourceEditor::completionList() const {
-    if (!SendScintilla(SCI_AUTOCACTIVE))
-        return nullptr;
-    // Scintilla makes a new list each time and lets the old one go later: the newest is open.
-    const auto lists = findChildren<QListWidget*>(Qt::FindDirectChildrenOnly);
-    for (auto it = lists.rbegin(); it != lists.rend(); ++it) {
-        if ((*it)->isVisible())
-            return *it;
-    }
-    return nullptr;
-}
-
-void SourceEditor::shapeCompletionList() {
-    QListWidget* list = completionList();
-    if (!list)
-        return;
-    // Scintilla sizes the list in characters and rows; here it gets its pixel width and
-    // exactly the rows it shows.
-    int row = list->sizeHintForRow(0);
-    if (row <= 0)
-        row = list->fontMetrics().height();
-    const int height = kCompletionRows * row + 2 * list->frameWidth();
-    const QPoint caret = viewport()->mapToGlobal(
-        QPoint(int(SendScintilla(SCI_POINTXFROMPOSITION, 0UL, completionStart_)),
-               int(SendScintilla(SCI_POINTYFROMPOSITION, 0UL, completionStart_))));
-    const int lineHeight =
-        int(SendScintilla(SCI_TEXTHEIGHT, SendScintilla(SCI_LINEFROMPOSITION, completionStart_)));
-    QRect area = screen() ? screen()->availableGeometry() : QRect(0, 0, 4096, 4096);
-    int x = std::min(list->x(), area.right() + 1 - kCompletionWidth);
-    int y = caret.y() + lineHeight;
-    if (y + height > area.bottom() + 1 && caret.y() - height >= area.top())
-        y = caret.y() - height;
-    list->setGeometry(std::max(x, area.left()), y, kCompletionWidth, height);
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    if (!list->findChild<QWidget*>(QStringLiteral("CompletionGrip"), Qt::FindDirectChildrenOnly))
-        new CompletionGrip(list);
-}
-
-void SourceEditor::onCompletionChosen(const char*, int, int, int method) {
-    const long index = SendScintilla(SCI_AUTOCGETCURRENT);
-    // Scintilla's own insertion would stop an entry at its first blank: the entry is put in
-    // here, whole and byte for byte.
-    SendScintilla(SCI_AUTOCCANCEL);
-    const long from = completionStart_;
-    completionStart_ = -1;
-    if (from < 0 || index < 0 || index >= completion_.size())
-        return;
-    const Qt::KeyboardModifiers modifiers =
-        method == SC_AC_DOUBLECLICK ? QApplication::keyboardModifiers() : keyModifiers_;
-    const long caret = SendScintilla(SCI_GETCURRENTPOS);
-    long to = caret;
-    if (modifiers & Qt::ShiftModifier) {
-        const long lineEnd =
-            SendScintilla(SCI_GETLINEENDPOSITION, SendScintilla(SCI_LINEFROMPOSITION, caret));
-        const QByteArray after = range(caret, lineEnd);
-        qsizetype n = 0;
-        while (n < after.size() && is_word_byte(uchar(after[n])))
-            ++n;
-        to += long(n);
-    }
-    replaceRange(from, to, completion_[index]);
+    return completion_->list();
 }
 
 void SourceEditor::keyPressEvent(QKeyEvent* event) {
@@ -681,7 +650,7 @@ void SourceEditor::keyPressEvent(QKeyEvent* event) {
         showCompletion();
         return;
     }
-    keyModifiers_ = event->modifiers();
+    completion_->noteKey(event->modifiers());
     QsciScintilla::keyPressEvent(event);
     scheduleTrim();
 }

@@ -2,14 +2,31 @@
 
 #include <QByteArray>
 #include <QByteArrayList>
+#include <QByteArrayView>
+#include <QList>
+#include <QRect>
 #include <Qsci/qsciscintilla.h>
 
+class CompletionPopup;
 class JavaLexer;
 class QListWidget;
+
+// A part of the text, [from, to) in bytes.
+struct ByteRange {
+    qsizetype from = 0;
+    qsizetype to = 0;
+    bool isEmpty() const { return to <= from; }
+    friend bool operator==(const ByteRange&, const ByteRange&) = default;
+};
 
 // The source editor: QScintilla in UTF-8 mode, spoken to in bytes. Bytes that are not valid
 // UTF-8 are kept as they are. The text is a list of lines numbered from 0; "no lines" (after
 // clear, a start without a file, loading a 0-byte file) differs from "one empty line".
+//
+// This is the one class that drives Scintilla (with its lexer, its completion list and its
+// accessibility beside it): everyone else works through the operations below, in the terms of
+// the document. The document is the lines joined by LF, without a final LF; a position is a
+// byte offset into it.
 class SourceEditor : public QsciScintilla {
     Q_OBJECT
 public:
@@ -22,19 +39,45 @@ public:
     QByteArrayList lines() const;
     void addLine(const QByteArray& text);
     void insertLine(int i, const QByteArray& text);
-    // Every line followed by LF; empty only when there are no lines.
+    // Every line followed by LF; empty only when there are no lines. What a file of the text
+    // holds.
     QByteArray wholeText() const;
-    // Replaces all lines by the lines of `text` (split at LF, CR LF and CR); undoable.
+    // Replaces all lines by the lines of `text` (split at LF, CR LF and CR), as one undo step;
+    // the caret goes to the start.
     void setWholeText(const QByteArray& text);
     void clearLines();
-    // Replaces all lines by the file's; throws PlatformError and changes nothing when the file
-    // cannot be read.
-    void loadFile(const QString& path);
-    // Writes every line followed by LF; throws PlatformError when the file cannot be written.
-    void saveFile(const QString& path) const;
+    // Replaces all lines by those of a file's bytes, which cannot be undone (the undo history
+    // starts again); the caret goes to the start.
+    void loadBytes(const QByteArray& file);
+
+    // The document's bytes, valid until the next change.
+    QByteArrayView documentBytes() const;
+    qsizetype byteLength() const;
+    // The bytes of [from, to), clamped to the text.
+    QByteArray bytesIn(qsizetype from, qsizetype to) const;
+    // The 0-based line that holds a position, and where a line starts and ends (before its LF).
+    int lineOf(qsizetype position) const;
+    qsizetype lineStart(int line) const;
+    qsizetype lineEnd(int line) const;
+    // Replaces [from, to) by `text` as one undo step; the caret goes after the new text.
+    void replaceRange(qsizetype from, qsizetype to, const QByteArray& text);
+    // Replaces each range (in order, none overlapping) by `text` as one undo step; the lines in
+    // between are not touched.
+    void replaceRanges(const QList<ByteRange>& ranges, const QByteArray& text);
 
     // Caret and selection.
     int caretLine() const; // 1-based
+    qsizetype caret() const;
+    // Puts the caret at a position (nothing selected) and scrolls it into view.
+    void setCaret(qsizetype position);
+    ByteRange selection() const;
+    // Selects [from, to) with the caret at `to`, unfolding its line and scrolling it into view.
+    void selectRange(qsizetype from, qsizetype to);
+    // The word around a position (word characters as Java has them); empty when there is none.
+    ByteRange wordAt(qsizetype position) const;
+    // Puts the caret at the start of a 0-based line, unfolding it, and scrolls the view so the
+    // line stands a third down it, not at its very edge.
+    void showLine(int line);
     QByteArray selectedBytes() const;
     bool hasSelection() const;
     void cutSelection();
@@ -45,19 +88,48 @@ public:
     void undoEdit();
     void redoEdit();
 
+    // Where the text is on the screen, in the viewport's coordinates: the width of the margins
+    // left of the text, the box of the character at a position (a line high), the position of
+    // the character at a point (-1 when no character is near), and the line at a height.
+    int marginsWidth() const;
+    QRect characterRect(qsizetype position) const;
+    qsizetype positionAt(const QPoint& point) const;
+    int lineAtY(int y) const;
+
+    // Marks: a bar at the left edge of the line-number margin, on lines; it travels with its
+    // line. Each kind has its own look, and is cleared on its own.
+    enum class Mark { CompileError, CompileWarning };
+    void addMark(Mark mark, int line);
+    bool hasMark(Mark mark, int line) const;
+    void clearMarks(Mark mark);
+
+    // Underlines of byte ranges, each range with a value above 0 (what it stands for, say the
+    // number of a message). Each kind has its own look, and is cleared on its own.
+    enum class Underline { CompileError, CompileWarning };
+    struct UnderlineRun {
+        ByteRange range;
+        int value = 0;
+    };
+    void underline(Underline kind, ByteRange range, int value);
+    // The value of the underline at a position, or 0.
+    int underlineAt(Underline kind, qsizetype position) const;
+    // The runs of an underline that hold a byte of [from, to), in order.
+    QList<UnderlineRun> underlines(Underline kind, qsizetype from, qsizetype to) const;
+    void clearUnderlines(Underline kind);
+
+    // A short note at a position, black on pale yellow, until the caret moves or a key is
+    // pressed.
+    void showNote(qsizetype position, const QString& text);
+    bool noteShown() const;
+
     // One font size in points for the whole text. The size counts on below 1 (every step is one
     // point), but the text is never drawn smaller than 1 point.
     int fontPoints() const;
     void setFontPoints(int points);
 
-    // Completion (Ctrl+Space): the entries in file order.
+    // Keyword completion (Ctrl+Space): the entries in file order; see CompletionPopup.
     void setCompletionEntries(const QByteArrayList& entries);
     QByteArrayList completionEntries() const;
-    // Offers the entries at the caret (Ctrl+Space). The typed text is the run of characters
-    // before the caret back to a blank, a control character or one of "{}()[]"; the first entry
-    // that begins with it (case-sensitive) is selected, and no entry is hidden. A single entry
-    // is inserted at once. Accepting replaces the typed text by the whole entry; with Shift the
-    // word characters after the caret are replaced too.
     void showCompletion();
     // The open completion list, or null.
     QListWidget* completionList() const;
@@ -68,8 +140,6 @@ public:
     // Width of the line-number and fold gutter in pixels.
     static constexpr int kGutterWidth = 61;
     static constexpr int kFoldMarginWidth = 16;
-    static constexpr int kCompletionWidth = 262;
-    static constexpr int kCompletionRows = 18;
 
 Q_SIGNALS:
     void fontPointsChanged(int points);
@@ -85,32 +155,16 @@ private:
     void removeZoomKeys();
     void onUpdateUi(int updated);
     void onMarginClick(int position, int modifiers, int margin);
-    void onCompletionChosen(const char* selection, int position, int ch, int method);
-    void replaceRange(long from, long to, const QByteArray& text);
-    void shapeCompletionList();
     void markTypedLine(long position);
     void trimLeftLines();
     void scheduleTrim();
     void markSelection();
 
-    // The document's bytes (valid until the next change).
-    const char* characters() const;
-    QByteArray range(long from, long to) const;
     void replaceDocument(const QByteArray& joined, bool keepUndo);
     void onModified(int position, int modificationType, const char* text, int length,
                     int linesAdded, int line, int foldLevelNow, int foldLevelPrev, int token,
                     int annotationLinesAdded);
 
-    void announceChange(long position, int modificationType, const char* text, int length);
-    void announcePendingInsert();
-
-    // An insertion whose text assistive technology has not heard yet.
-    struct PendingInsert {
-        long position = -1;
-        long length = 0;
-        int offset = 0;
-    };
-    PendingInsert pendingInsert_;
     bool noLines_ = true;
     bool internalChange_ = false;
     bool trimming_ = false;
@@ -118,10 +172,8 @@ private:
     bool textChangePending_ = false;
     int fontPoints_ = 12;
     int wheelRest_ = 0;
-    QByteArrayList completion_;
-    long completionStart_ = -1;
-    Qt::KeyboardModifiers keyModifiers_;
     long framedFrom_ = 0;
     long framedTo_ = 0;
     JavaLexer* lexer_ = nullptr;
+    CompletionPopup* completion_ = nullptr;
 };

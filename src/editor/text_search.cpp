@@ -1,5 +1,7 @@
 #include "editor/text_search.h"
 
+#include "core/text_bytes.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -32,11 +34,6 @@ inline int fold_at(const unsigned char* s, qsizetype size, qsizetype at, unsigne
     }
     out[0] = c;
     return 1;
-}
-
-inline bool is_word_byte(unsigned char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' ||
-           c >= 0x80;
 }
 
 // The end of the match of `key` at `at`, or -1.

@@ -79,8 +79,8 @@ void TemplateCommands::SpeedButton17Click() {
         }
         s.list.clear();
     }
-    // Read before anything changes: loadFile leaves the editor as it was when it throws.
-    bench_.editor.loadFile(path);
+    // Read before anything changes: the editor stays as it was when the file cannot be read.
+    bench_.editor.loadBytes(textfiles::readBytes(path));
     s.fullfilename = path;
     s.dirfile = s.pr_dir;
     bench_.surface.setMessage(s.filename);

@@ -1,3 +1,4 @@
+#include "core/TextFiles.h"
 #include "editing/EditingCommands.h"
 #include "editing/snippets.h"
 #include "editor/SourceEditor.h"
@@ -154,9 +155,9 @@ TEST_F(EditingCommandsTest, Cp1251OnUtf8TextIsUndoneByOneUndo) {
 TEST_F(EditingCommandsTest, Cp1251FileLoadedConvertedAndSavedGivesExactUtf8) {
     const QString file = t.path("Win.java");
     write_file(file, "class Win { String s = \"\xCF\xF0\xE8\xE2\xE5\xF2 \xB9\"; }\r\n");
-    t.editor.loadFile(file);
+    t.editor.loadBytes(textfiles::readBytes(file));
     run("MenuItem30Click");
-    t.editor.saveFile(file);
+    textfiles::writeBytes(file, t.editor.wholeText());
     EXPECT_EQ(read_file(file),
               QString::fromUtf8("class Win { String s = \"Привет №\"; }\n").toUtf8());
 }

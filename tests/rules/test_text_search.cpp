@@ -73,6 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
                  false, 0, true},
         FindCase{"whole word, punctuation is a boundary", "(a+b)", "a", false, true, 0, false, 1,
                  false},
+        FindCase{"whole word, $ is part of a word as in Java", "a$b $a a", "a", false, true, 0,
+                 false, 7, false},
         FindCase{"backward from the caret", "ab ab ab", "ab", false, false, 5, true, 3, false},
         FindCase{"backward wraps to the end", "ab ab ab", "ab", false, false, 1, true, 6, true},
         FindCase{"backward, nothing", "ab", "cd", false, false, 2, true, -1, false},

@@ -30,9 +30,7 @@ struct MarkedEditor {
     long send(unsigned msg, unsigned long w = 0, long l = 0) {
         return t.editor.SendScintilla(msg, w, l);
     }
-    bool errorMarkOn(int line) {
-        return (send(QsciScintilla::SCI_MARKERGET, line) & (1L << CheckMarks::kErrorMarker)) != 0;
-    }
+    bool errorMarkOn(int line) { return t.editor.hasMark(SourceEditor::Mark::CompileError, line); }
     int markedLines() {
         int n = 0;
         for (int i = 0; i < t.editor.lineCount(); ++i)

@@ -1,4 +1,5 @@
 #include "core/PlatformError.h"
+#include "core/TextFiles.h"
 #include "editor/JavaLexer.h"
 #include "editor/SourceEditor.h"
 #include "support/fakes.h"
@@ -78,12 +79,12 @@ TEST(SourceEditorFiles, LoadAndSaveKeepEveryByte) {
         const QString in = dir.filePath(QStringLiteral("in.java"));
         const QString out = dir.filePath(QStringLiteral("out.java"));
         write_file(in, c.file);
-        editor.loadFile(in);
+        editor.loadBytes(textfiles::readBytes(in));
         EXPECT_EQ(editor.lineCount(), c.lines.size());
         EXPECT_EQ(editor.lines(), c.lines);
         for (int i = 0; i < c.lines.size(); ++i)
             EXPECT_EQ(editor.line(i), c.lines[i]);
-        editor.saveFile(out);
+        textfiles::writeBytes(out, editor.wholeText());
         EXPECT_EQ(read_file(out), c.saved);
     }
 }
@@ -93,10 +94,10 @@ TEST(SourceEditorFiles, EmptyFileHasNoLinesAndSavesEmpty) {
     SourceEditor editor;
     editor.setWholeText("x\ny\n");
     write_file(dir.filePath("empty.java"), QByteArray());
-    editor.loadFile(dir.filePath("empty.java"));
+    editor.loadBytes(textfiles::readBytes(dir.filePath("empty.java")));
     EXPECT_EQ(editor.lineCount(), 0);
     EXPECT_EQ(editor.wholeText(), QByteArray());
-    editor.saveFile(dir.filePath("saved.java"));
+    textfiles::writeBytes(dir.filePath("saved.java"), editor.wholeText());
     EXPECT_EQ(read_file(dir.filePath("saved.java")), QByteArray());
 }
 
@@ -104,9 +105,11 @@ TEST(SourceEditorFiles, UnreadableFileChangesNothing) {
     QTemporaryDir dir;
     SourceEditor editor;
     editor.setWholeText("keep\n");
-    EXPECT_THROW(editor.loadFile(dir.filePath("missing.java")), PlatformError);
+    EXPECT_THROW(editor.loadBytes(textfiles::readBytes(dir.filePath("missing.java"))),
+                 PlatformError);
     EXPECT_EQ(editor.wholeText(), QByteArray("keep\n"));
-    EXPECT_THROW(editor.saveFile(dir.filePath("no/such/folder/a.java")), PlatformError);
+    EXPECT_THROW(textfiles::writeBytes(dir.filePath("no/such/folder/a.java"), editor.wholeText()),
+                 PlatformError);
 }
 
 TEST(SourceEditorLines, NoLinesDiffersFromOneEmptyLine) {
@@ -223,6 +226,42 @@ TEST(SourceEditorSelection, UndoTakesBackARunOfTypingAtOnce) {
     EXPECT_EQ(e.line(0), QByteArray("start"));
     e.redoEdit();
     EXPECT_EQ(e.line(0), QByteArray("startabc"));
+}
+
+TEST(SourceEditorMarks, EachKindTravelsWithItsLineAndIsClearedOnItsOwn) {
+    using Mark = SourceEditor::Mark;
+    using Underline = SourceEditor::Underline;
+    SourceEditor e;
+    e.setWholeText("int a = 1\nint b = c;\n}\n");
+    e.addMark(Mark::CompileError, 1);
+    e.addMark(Mark::CompileWarning, 1);
+    e.insertLine(0, "// new");
+    EXPECT_FALSE(e.hasMark(Mark::CompileError, 1));
+    EXPECT_TRUE(e.hasMark(Mark::CompileError, 2));
+    e.clearMarks(Mark::CompileError);
+    EXPECT_FALSE(e.hasMark(Mark::CompileError, 2));
+    EXPECT_TRUE(e.hasMark(Mark::CompileWarning, 2)) << "another kind stays";
+
+    // "// new\nint a = 1\nint b = c;": "a" at 11, "1" at 15, "c" at 25.
+    e.underline(Underline::CompileError, {11, 12}, 1);
+    e.underline(Underline::CompileError, {25, 26}, 2);
+    e.underline(Underline::CompileWarning, {15, 16}, 7);
+    const auto runs = e.underlines(Underline::CompileError, 0, e.byteLength());
+    ASSERT_EQ(runs.size(), 2);
+    EXPECT_EQ(runs[0].range, (ByteRange{11, 12}));
+    EXPECT_EQ(runs[0].value, 1);
+    EXPECT_EQ(runs[1].range, (ByteRange{25, 26}));
+    EXPECT_EQ(runs[1].value, 2);
+    // Only the runs that hold a byte of the range asked for.
+    EXPECT_EQ(e.underlines(Underline::CompileError, 12, 25).size(), 0);
+    const auto last = e.underlines(Underline::CompileError, 20, 26);
+    ASSERT_EQ(last.size(), 1);
+    EXPECT_EQ(last[0].value, 2);
+    EXPECT_EQ(e.underlineAt(Underline::CompileWarning, 15), 7);
+    EXPECT_EQ(e.underlineAt(Underline::CompileError, 15), 0);
+    e.clearUnderlines(Underline::CompileError);
+    EXPECT_TRUE(e.underlines(Underline::CompileError, 0, e.byteLength()).isEmpty());
+    EXPECT_EQ(e.underlineAt(Underline::CompileWarning, 15), 7) << "another kind stays";
 }
 
 TEST(SourceEditorEditing, TabInsertsFourBlanksAndEnterKeepsIndent) {
@@ -551,7 +590,7 @@ TEST(JavaLexerInEditor, StylesOnlyWhatIsShown) {
     write_file(dir.filePath("Big.java"), text);
     ShownEditor s;
     SourceEditor& e = *s.editor;
-    e.loadFile(dir.filePath("Big.java"));
+    e.loadBytes(textfiles::readBytes(dir.filePath("Big.java")));
     EXPECT_EQ(e.lineCount(), 100000);
     QApplication::processEvents();
     const long length = e.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
