@@ -14,21 +14,9 @@
 #include <QWidget>
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <langinfo.h>
 
 namespace {
-
-// Qt words a failed start with the C library's text ("execve: No such file or directory");
-// where that text is one we have in Russian, the user sees the Russian one.
-QString reason_of(const QString& qtText) {
-    static const int known[] = {ENOENT,       EACCES, EPERM, EISDIR, ENOTDIR, ENOSPC, EROFS,
-                                ENAMETOOLONG, EEXIST, ELOOP, EIO,    ENOEXEC, EFBIG,  EBUSY};
-    for (const int e : known)
-        if (qtText.endsWith(QString::fromLocal8Bit(std::strerror(e)), Qt::CaseInsensitive))
-            return msg::reason(e);
-    return qtText;
-}
 
 // Java takes the encoding of file names from the locale: under the C locale a source whose path
 // holds Cyrillic letters can be neither compiled nor run. The editor treats every name as UTF-8,
@@ -175,7 +163,7 @@ QByteArray ProcessLauncher::run(const QString& program, const QStringList& argum
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
     if (!process.startDetached())
-        throw PlatformError(msg::cannotStart(program, reason_of(process.errorString())));
+        throw PlatformError(msg::cannotStart(program, msg::reasonInText(process.errorString())));
     return QByteArray();
 }
 
@@ -218,6 +206,6 @@ QByteArray ProcessLauncher::runAndWait(const QString& program, const QStringList
     busy_ = wasBusy;
 
     if (failed)
-        throw PlatformError(msg::cannotStart(program, reason_of(startError)));
+        throw PlatformError(msg::cannotStart(program, msg::reasonInText(startError)));
     return readOutput ? process.readAll() : QByteArray();
 }

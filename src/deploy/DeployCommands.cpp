@@ -71,10 +71,8 @@ void DeployCommands::copyLauncher(const QString& shippedName, const QString& wor
     // (the standard error report), and nothing is made executable.
     textfiles::writeBytes(target, textfiles::readBytes(s.pr_dir + shippedName));
     steps::enter_source_folder(bench_);
-    // rwxr-xr-x; a file system that keeps no modes refuses it, as chmod would.
-    QFile::setPermissions(workingName, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                           QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
-                                           QFile::ExeOther);
+    // A file system that keeps no modes refuses it, as chmod would.
+    steps::set_mode_755(workingName);
 }
 
 void DeployCommands::MenuItem78Click() {
