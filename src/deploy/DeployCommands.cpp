@@ -118,13 +118,13 @@ void DeployCommands::MenuItem107Click() {
 }
 
 void DeployCommands::addHandlers(HandlerMap& handlers) {
-    handlers.insert(QStringLiteral("MenuItem77Click"), [this] { MenuItem77Click(); });
-    handlers.insert(QStringLiteral("MenuItem78Click"), [this] { MenuItem78Click(); });
-    handlers.insert(QStringLiteral("MenuItem110Click"), [this] { MenuItem110Click(); });
-    handlers.insert(QStringLiteral("MenuItem74Click"), [this] { MenuItem74Click(); });
-    handlers.insert(QStringLiteral("MenuItem100Click"), [this] { MenuItem100Click(); });
+    handlers.insert(cmd::MenuItem77Click, [this] { MenuItem77Click(); });
+    handlers.insert(cmd::MenuItem78Click, [this] { MenuItem78Click(); });
+    handlers.insert(cmd::MenuItem110Click, [this] { MenuItem110Click(); });
+    handlers.insert(cmd::MenuItem74Click, [this] { MenuItem74Click(); });
+    handlers.insert(cmd::MenuItem100Click, [this] { MenuItem100Click(); });
     if (form9_)
-        handlers.insert(QStringLiteral("MenuItem109Click"), [this] { MenuItem109Click(); });
+        handlers.insert(cmd::MenuItem109Click, [this] { MenuItem109Click(); });
     if (form8_)
-        handlers.insert(QStringLiteral("MenuItem107Click"), [this] { MenuItem107Click(); });
+        handlers.insert(cmd::MenuItem107Click, [this] { MenuItem107Click(); });
 }
