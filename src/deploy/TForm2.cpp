@@ -31,10 +31,10 @@ TForm2::TForm2(QWidget* parent)
     buttons->setSpacing(8);
     column->addWidget(panel1_);
 
-    QPushButton* bitBtn1 = addButton("BitBtn1", QStringLiteral("+ Файл"));
-    QPushButton* bitBtn2 = addButton("BitBtn2", QStringLiteral("+ Папка"));
+    QPushButton* bitBtn1 = addButton(cmd::form2::BitBtn1.text(), QStringLiteral("+ Файл"));
+    QPushButton* bitBtn2 = addButton(cmd::form2::BitBtn2.text(), QStringLiteral("+ Папка"));
     QPushButton* button1 = addButton("Button1", QStringLiteral("Удалить"));
-    QPushButton* button2 = addButton("Button2", QStringLiteral("Сохранить"));
+    QPushButton* button2 = addButton(cmd::form2::Button2.text(), QStringLiteral("Сохранить"));
     QPushButton* bitBtn3 = addButton("BitBtn3", QStringLiteral("Закрыть"));
     for (QPushButton* b : {bitBtn1, bitBtn2, button1, button2, bitBtn3})
         buttons->addWidget(b);
