@@ -37,10 +37,10 @@ void HelpCommands::MenuItem27Click() {
 }
 
 void HelpCommands::addHandlers(HandlerMap& handlers) {
-    handlers.insert(QStringLiteral("MenuItem98Click"), [this] { MenuItem98Click(); });
-    handlers.insert(QStringLiteral("MenuItem105Click"), [this] { MenuItem105Click(); });
+    handlers.insert(cmd::MenuItem98Click, [this] { MenuItem98Click(); });
+    handlers.insert(cmd::MenuItem105Click, [this] { MenuItem105Click(); });
     if (form5_)
-        handlers.insert(QStringLiteral("MenuItem26Click"), [this] { MenuItem26Click(); });
+        handlers.insert(cmd::MenuItem26Click, [this] { MenuItem26Click(); });
     if (form6_)
-        handlers.insert(QStringLiteral("MenuItem27Click"), [this] { MenuItem27Click(); });
+        handlers.insert(cmd::MenuItem27Click, [this] { MenuItem27Click(); });
 }

@@ -1,6 +1,8 @@
 #include "app/Application.h"
 
 #include "app/GoToLine.h"
+#include "app/command_binder.h"
+#include "app/command_table.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -35,13 +37,13 @@ Application::Application(const QString& programPath, const QStringList& argument
       launcher_(launcher ? *launcher : processLauncher_), bench_{state_, form1_.editor(), form1_,
                                                                  launcher_, dialogs_},
       started_(start_main_window(state_, form1_, programPath, arguments, workingDir)) {
-    form1_.setSecondaryWindows(
-        {&form2_, &form3_, &form4_, &form5_, &form6_, &form7_, &form8_, &form9_});
+    viewCommands_.addHandlers(handlers_);
     editCommands_.addHandlers(handlers_);
     fileCommands_.addHandlers(handlers_);
     compileCommands_.addHandlers(handlers_);
     launchCommands_.addHandlers(handlers_);
     form3_.attach(bench_);
+    handlers_.insert(cmd::SpeedButton8Click, [this] { form3_.exec(); });
     deployCommands_.addHandlers(handlers_);
     scriptCommands_.addHandlers(handlers_);
     jarCommands_.addHandlers(handlers_);
@@ -52,9 +54,9 @@ Application::Application(const QString& programPath, const QStringList& argument
     templateCommands_.addHandlers(handlers_);
     helpCommands_.addHandlers(handlers_);
     editingCommands_.addHandlers(handlers_);
-    checkMarks_.watchCommands(handlers_);
+    checkMarks_.watchCommands(handlers_, handlers_checked_after());
     add_go_to_line_handler(bench_, handlers_);
-    form1_.attach(bench_, handlers_);
+    bind_commands(form1_, bench_, handlers_);
 }
 
 void Application::show() {

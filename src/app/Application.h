@@ -8,6 +8,7 @@
 #include "app/QtDialogs.h"
 #include "app/Startup.h"
 #include "app/TForm1.h"
+#include "app/ViewCommands.h"
 #include "build/CompileCommands.h"
 #include "build/LaunchCommands.h"
 #include "build/ScriptCommands.h"
@@ -32,6 +33,18 @@
 // Qt's own texts (standard dialogs, message-box buttons) in Russian whatever the locale.
 void install_russian_translations();
 
+// The eight secondary windows, in their order.
+struct SecondaryWindows {
+    TForm2* form2 = nullptr;
+    TForm3* form3 = nullptr;
+    TForm4* form4 = nullptr;
+    TForm5* form5 = nullptr;
+    TForm6* form6 = nullptr;
+    TForm7* form7 = nullptr;
+    TForm8* form8 = nullptr;
+    TForm9* form9 = nullptr;
+};
+
 // The whole program: the shared state, the nine windows in their order, the Workbench and the
 // command classes, with start-up run as the main window is made. Tests make one with their own
 // dialogs and launcher.
@@ -49,6 +62,9 @@ public:
     TForm1& mainWindow() { return form1_; }
     Workbench& bench() { return bench_; }
     const StartupResult& started() const { return started_; }
+    SecondaryWindows secondaryWindows() {
+        return {&form2_, &form3_, &form4_, &form5_, &form6_, &form7_, &form8_, &form9_};
+    }
 
 private:
     Shared state_;
@@ -70,6 +86,7 @@ private:
     TForm9 form9_{&form1_};
 
     HandlerMap handlers_;
+    ViewCommands viewCommands_{form1_};
     EditCommands editCommands_{bench_};
     FileCommands fileCommands_{bench_, [this] { form1_.close(); }};
     CompileCommands compileCommands_{bench_};

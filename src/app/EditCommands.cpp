@@ -5,16 +5,16 @@
 #include "editor/SourceEditor.h"
 
 void EditCommands::addHandlers(HandlerMap& handlers) {
-    handlers.insert(QStringLiteral("MenuItem1Click"), [this] { cut(); });
-    handlers.insert(QStringLiteral("MenuItem2Click"), [this] { copy(); });
-    handlers.insert(QStringLiteral("MenuItem3Click"), [this] { paste(); });
-    handlers.insert(QStringLiteral("MenuItem61Click"), [this] { deleteSelection(); });
-    handlers.insert(QStringLiteral("MenuItem62Click"), [this] { selectAll(); });
-    handlers.insert(QStringLiteral("MenuItem51Click"), [this] { undo(); });
-    handlers.insert(QStringLiteral("MenuItem52Click"), [this] { redo(); });
-    handlers.insert(QStringLiteral("Button2Click"), [this] { fontLarger(); });
-    handlers.insert(QStringLiteral("Button3Click"), [this] { fontSmaller(); });
-    handlers.insert(QStringLiteral("MenuItem29Click"), [this] { stop(); });
+    handlers.insert(cmd::MenuItem1Click, [this] { cut(); });
+    handlers.insert(cmd::MenuItem2Click, [this] { copy(); });
+    handlers.insert(cmd::MenuItem3Click, [this] { paste(); });
+    handlers.insert(cmd::MenuItem61Click, [this] { deleteSelection(); });
+    handlers.insert(cmd::MenuItem62Click, [this] { selectAll(); });
+    handlers.insert(cmd::MenuItem51Click, [this] { undo(); });
+    handlers.insert(cmd::MenuItem52Click, [this] { redo(); });
+    handlers.insert(cmd::Button2Click, [this] { fontLarger(); });
+    handlers.insert(cmd::Button3Click, [this] { fontSmaller(); });
+    handlers.insert(cmd::MenuItem29Click, [this] { stop(); });
 }
 
 void EditCommands::cut() {

@@ -71,8 +71,8 @@ void FileCommands::MenuItem9Click() {
 }
 
 void FileCommands::addHandlers(HandlerMap& handlers) {
-    handlers.insert(QStringLiteral("SpeedButton4Click"), [this] { SpeedButton4Click(); });
-    handlers.insert(QStringLiteral("SpeedButton7Click"), [this] { SpeedButton7Click(); });
-    handlers.insert(QStringLiteral("BitBtn5Click"), [this] { BitBtn5Click(); });
-    handlers.insert(QStringLiteral("MenuItem9Click"), [this] { MenuItem9Click(); });
+    handlers.insert(cmd::SpeedButton4Click, [this] { SpeedButton4Click(); });
+    handlers.insert(cmd::SpeedButton7Click, [this] { SpeedButton7Click(); });
+    handlers.insert(cmd::BitBtn5Click, [this] { BitBtn5Click(); });
+    handlers.insert(cmd::MenuItem9Click, [this] { MenuItem9Click(); });
 }

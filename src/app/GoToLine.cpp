@@ -23,6 +23,5 @@ void go_to_line(Workbench& bench) {
 }
 
 void add_go_to_line_handler(Workbench& bench, HandlerMap& handlers) {
-    handlers.insert(QStringLiteral("MainMenu1_Edit_GoToLineClick"),
-                    [&bench] { go_to_line(bench); });
+    handlers.insert(cmd::MainMenu1_Edit_GoToLineClick, [&bench] { go_to_line(bench); });
 }

@@ -1,10 +1,8 @@
 #include "app/TForm1.h"
 
 #include "app/command_table.h"
-#include "core/Workbench.h"
 #include "editor/FindBar.h"
 #include "editor/SourceEditor.h"
-#include "settings/TForm3.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -67,7 +65,7 @@ void TForm1::buildLayout() {
 
     // Toolbar: the buttons are added by buildCommands(), before the stretch; the version label
     // sits at the right end.
-    panel1_ = make_panel("Panel1", central);
+    panel1_ = make_panel(cmd::Panel1.text(), central);
     panel1_->setFrameShape(QFrame::Box);
     panel1_->setFixedHeight(toolbarHeight);
     auto* tools = new QHBoxLayout(panel1_);
@@ -101,7 +99,7 @@ void TForm1::buildLayout() {
     auto* ioRow = new QHBoxLayout(panel4_);
     ioRow->setContentsMargins(0, 0, 0, 0);
     ioRow->setSpacing(0);
-    panel5_ = make_panel("Panel5", panel4_);
+    panel5_ = make_panel(cmd::Panel5.text(), panel4_);
     panel5_->setFixedWidth(110);
     panel5_->setAutoFillBackground(true);
     QPalette tooltipColour = panel5_->palette();
@@ -151,10 +149,10 @@ void TForm1::buildLayout() {
 
 QAction* TForm1::makeButton(const CommandEntry& entry) {
     const QString text = QString::fromUtf8(entry.text);
-    const bool inToolbar = qstrcmp(entry.parent, "Panel1") == 0;
+    const bool inToolbar = entry.parent == cmd::Panel1;
     auto* action = new QAction(this);
     auto* button = new QToolButton(inToolbar ? panel1_ : panel5_);
-    button->setObjectName(QString::fromLatin1(entry.name));
+    button->setObjectName(entry.name.toString());
     button->setAutoRaise(inToolbar);
     if (*entry.icon)
         action->setIcon(QIcon(QString::fromLatin1(entry.icon)));
@@ -185,32 +183,31 @@ QAction* TForm1::makeButton(const CommandEntry& entry) {
 }
 
 void TForm1::buildCommands() {
-    menuBar()->setObjectName(QStringLiteral("MainMenu1"));
+    menuBar()->setObjectName(cmd::MainMenu1.toString());
     popupMenu1_ = new QMenu(this);
-    popupMenu1_->setObjectName(QStringLiteral("PopupMenu1"));
+    popupMenu1_->setObjectName(cmd::PopupMenu1.toString());
     editor_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(editor_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         popupMenu1_->popup(editor_->viewport()->mapToGlobal(pos));
     });
 
     for (const CommandEntry& entry : command_table()) {
-        const QString name = QString::fromLatin1(entry.name);
+        const QString name = entry.name.toString();
         const QString text = QString::fromUtf8(entry.text);
-        const QString parentName = QString::fromLatin1(entry.parent);
         QMenu* parentMenu =
-            parentName == QLatin1String("PopupMenu1") ? popupMenu1_ : menus_.value(parentName);
+            entry.parent == cmd::PopupMenu1 ? popupMenu1_ : menus_.value(entry.parent);
         QAction* action = nullptr;
         switch (entry.kind) {
         case CommandKind::Button:
             action = makeButton(entry);
             break;
         case CommandKind::Menu: {
-            QMenu* menu = parentName == QLatin1String("MainMenu1") ? menuBar()->addMenu(text)
-                                                                   : parentMenu->addMenu(text);
+            QMenu* menu = entry.parent == cmd::MainMenu1 ? menuBar()->addMenu(text)
+                                                         : parentMenu->addMenu(text);
             menu->setObjectName(name);
             menu->setAccessibleName(text);
             menu->menuAction()->setVisible(entry.visible);
-            menus_.insert(name, menu);
+            menus_.insert(entry.name, menu);
             continue;
         }
         case CommandKind::Separator:
@@ -222,7 +219,7 @@ void TForm1::buildCommands() {
         }
         action->setObjectName(name);
         // The handler's name stays readable on the control, for tests and diagnostics.
-        action->setProperty("handler", QString::fromLatin1(entry.handler));
+        action->setProperty("handler", entry.handler.toString());
         action->setVisible(entry.visible);
         if (entry.check != CheckMark::None) {
             action->setCheckable(true);
@@ -233,53 +230,9 @@ void TForm1::buildCommands() {
         // Only shown: bound to the menu alone, so the key reaches the editor as before.
         if (entry.editorKey)
             action->setShortcutContext(Qt::WidgetShortcut);
-        // Nothing runs until attach() gives the control its handler.
+        // Nothing runs until bind_commands() gives the control its handler.
         action->setEnabled(false);
-        commands_.insert(name, action);
-    }
-}
-
-void TForm1::attach(Workbench& bench, const HandlerMap& handlers) {
-    bench_ = &bench;
-    HandlerMap all = handlers;
-
-    // The window's own commands.
-    all.remove(QStringLiteral("SpeedButton8Click"));
-    if (TForm3* form3 = windows_.form3)
-        all.insert(QStringLiteral("SpeedButton8Click"), [form3] { form3->exec(); });
-    all.insert(QStringLiteral("MenuItem43Click"), [this] {
-        showPanelAtHeight(panel2_, command(QStringLiteral("MenuItem43"))->isChecked(),
-                          messageLineHeight);
-    });
-    const auto reload = handlers.value(QStringLiteral("SpeedButton12Click"));
-    all.insert(QStringLiteral("MenuItem44Click"), [this, reload] {
-        showPanelAtHeight(panel4_, command(QStringLiteral("MenuItem44"))->isChecked(),
-                          inputOutputHeight);
-        if (reload)
-            reload();
-    });
-    all.insert(QStringLiteral("MainMenu1_Edit_FindClick"), [this] { findBar().openFind(); });
-    all.insert(QStringLiteral("MainMenu1_Edit_ReplaceClick"), [this] { findBar().openReplace(); });
-    all.remove(QStringLiteral("SpeedButton9Click"));
-    if (const auto compile = handlers.value(QStringLiteral("SpeedButton2Click")))
-        all.insert(QStringLiteral("SpeedButton9Click"), compile);
-    all.remove(QStringLiteral("SpeedButton10Click"));
-    if (const auto run = handlers.value(QStringLiteral("SpeedButton1Click"))) {
-        all.insert(QStringLiteral("SpeedButton10Click"), [run, reload] {
-            run();
-            if (reload)
-                reload();
-        });
-    }
-
-    for (const CommandEntry& entry : command_table()) {
-        QAction* action = command(QString::fromLatin1(entry.name));
-        if (!action)
-            continue;
-        const auto handler = all.value(QString::fromLatin1(entry.handler));
-        action->setEnabled(bool(handler));
-        if (handler)
-            connect(action, &QAction::triggered, this, [this, handler] { bench_->run(handler); });
+        commands_.insert(entry.name, action);
     }
 }
 
@@ -307,8 +260,12 @@ void TForm1::showPanelAtHeight(QWidget* panel, bool visible, int height) {
 }
 
 void TForm1::setInputOutputVisible(bool visible) {
-    command(QStringLiteral("MenuItem44"))->setChecked(visible);
+    command(cmd::MenuItem44)->setChecked(visible);
     showPanelAtHeight(panel4_, visible, inputOutputHeight);
+}
+
+void TForm1::setMessageLineVisible(bool visible) {
+    showPanelAtHeight(panel2_, visible, messageLineHeight);
 }
 
 bool TForm1::inputOutputVisible() const {

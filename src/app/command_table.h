@@ -1,10 +1,14 @@
 #pragma once
 
+#include "core/command_ids.h"
+
+#include <QList>
 #include <vector>
 
 // Every toolbar button, main-menu item and popup-menu item of the main window, as data. The
-// main window builds its controls from this table, in this order, and connects each to the
-// handler of its name.
+// main window builds its controls from this table, in this order, and bind_commands() connects
+// each to the handler its row names. Whatever a control does is said here: which handler it
+// runs, what runs after it, and whether the text is checked for compile errors afterwards.
 
 enum class CommandKind {
     Button,    // a button in the toolbar (Panel1) or the input/output panel (Panel5)
@@ -21,15 +25,23 @@ struct CommandEntry {
     // where it has one (toolbar buttons; a menu item that runs MenuItemNNClick is MenuItemNN,
     // the first such item where several share the handler), else a fixed name made of its menu
     // and what it does ("PopupMenu1_Cut", "MainMenu1_File_Open", "MainMenu1_Insert_Separator2").
-    const char* name;
-    // Where it lives: "Panel1", "Panel5", "MainMenu1" (the menu bar), the name of a menu, or
-    // "PopupMenu1" (the editor's popup menu).
-    const char* parent;
+    ControlId name;
+    // Where it lives: Panel1, Panel5, MainMenu1 (the menu bar), the name of a menu, or
+    // PopupMenu1 (the editor's popup menu).
+    ControlId parent;
     // UTF-8: the caption of a menu or item, the hint of a button (for Panel5's buttons, which
     // have no hints, the accessible name).
     const char* text;
-    // The handler the control runs; empty for menus and separators.
-    const char* handler = "";
+    // The handler the control runs; empty for menus and separators. A control that does what
+    // another does names that control's handler (SpeedButton9 compiles as SpeedButton2 does).
+    HandlerId handler = {};
+    // A handler run after `handler`, as part of the same command (SpeedButton10 runs the class,
+    // then reloads the input/output panel's files); empty for none.
+    HandlerId andThen = {};
+    // The command saves or compiles the current source: its text is checked for compile errors
+    // as soon as it is done.
+    bool checkAfter = false;
+    // False: the control exists but is hidden (so are the items of a hidden menu).
     bool visible = true;
     // Buttons: whether `text` is shown as a tooltip.
     bool hint = true;
@@ -39,10 +51,12 @@ struct CommandEntry {
     // The key is the editor's own (undo, copy, ...): the menu shows it, the editor handles it,
     // and the item does not bind it a second time.
     bool editorKey = false;
-    // Buttons: the icon's resource path, or empty for a text button.
+    // The icon's resource path, or empty for none (buttons without one show `label`).
     const char* icon = "";
     // Text buttons: the text on the button.
     const char* label = "";
 };
 
 const std::vector<CommandEntry>& command_table();
+// The handlers of the rows marked checkAfter, each once.
+QList<HandlerId> handlers_checked_after();

@@ -68,7 +68,7 @@ void CompileCommands::SpeedButton6Click() {
 }
 
 void CompileCommands::addHandlers(HandlerMap& handlers) {
-    handlers.insert(QStringLiteral("SpeedButton2Click"), [this] { SpeedButton2Click(); });
-    handlers.insert(QStringLiteral("SpeedButton1Click"), [this] { SpeedButton1Click(); });
-    handlers.insert(QStringLiteral("SpeedButton6Click"), [this] { SpeedButton6Click(); });
+    handlers.insert(cmd::SpeedButton2Click, [this] { SpeedButton2Click(); });
+    handlers.insert(cmd::SpeedButton1Click, [this] { SpeedButton1Click(); });
+    handlers.insert(cmd::SpeedButton6Click, [this] { SpeedButton6Click(); });
 }

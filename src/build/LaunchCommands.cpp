@@ -113,11 +113,11 @@ void LaunchCommands::MenuItem50Click() {
 }
 
 void LaunchCommands::addHandlers(HandlerMap& handlers) {
-    handlers.insert(QStringLiteral("BitBtn8Click"), [this] { BitBtn8Click(); });
-    handlers.insert(QStringLiteral("BitBtn7Click"), [this] { BitBtn7Click(); });
-    handlers.insert(QStringLiteral("BitBtn6Click"), [this] { BitBtn6Click(); });
-    handlers.insert(QStringLiteral("SpeedButton14Click"), [this] { SpeedButton14Click(); });
-    handlers.insert(QStringLiteral("SpeedButton13Click"), [this] { SpeedButton13Click(); });
-    handlers.insert(QStringLiteral("SpeedButton5Click"), [this] { SpeedButton5Click(); });
-    handlers.insert(QStringLiteral("MenuItem50Click"), [this] { MenuItem50Click(); });
+    handlers.insert(cmd::BitBtn8Click, [this] { BitBtn8Click(); });
+    handlers.insert(cmd::BitBtn7Click, [this] { BitBtn7Click(); });
+    handlers.insert(cmd::BitBtn6Click, [this] { BitBtn6Click(); });
+    handlers.insert(cmd::SpeedButton14Click, [this] { SpeedButton14Click(); });
+    handlers.insert(cmd::SpeedButton13Click, [this] { SpeedButton13Click(); });
+    handlers.insert(cmd::SpeedButton5Click, [this] { SpeedButton5Click(); });
+    handlers.insert(cmd::MenuItem50Click, [this] { MenuItem50Click(); });
 }

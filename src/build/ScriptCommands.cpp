@@ -94,11 +94,11 @@ void ScriptCommands::BitBtn4Click() {
 }
 
 void ScriptCommands::addHandlers(HandlerMap& handlers) {
-    handlers.insert(QStringLiteral("BitBtn2Click"), [this] { BitBtn2Click(); });
-    handlers.insert(QStringLiteral("MenuItem101Click"), [this] { MenuItem101Click(); });
-    handlers.insert(QStringLiteral("SpeedButton15Click"), [this] { SpeedButton15Click(); });
-    handlers.insert(QStringLiteral("MenuItem102Click"), [this] { MenuItem102Click(); });
-    handlers.insert(QStringLiteral("BitBtn3Click"), [this] { BitBtn3Click(); });
-    handlers.insert(QStringLiteral("SpeedButton16Click"), [this] { SpeedButton16Click(); });
-    handlers.insert(QStringLiteral("BitBtn4Click"), [this] { BitBtn4Click(); });
+    handlers.insert(cmd::BitBtn2Click, [this] { BitBtn2Click(); });
+    handlers.insert(cmd::MenuItem101Click, [this] { MenuItem101Click(); });
+    handlers.insert(cmd::SpeedButton15Click, [this] { SpeedButton15Click(); });
+    handlers.insert(cmd::MenuItem102Click, [this] { MenuItem102Click(); });
+    handlers.insert(cmd::BitBtn3Click, [this] { BitBtn3Click(); });
+    handlers.insert(cmd::SpeedButton16Click, [this] { SpeedButton16Click(); });
+    handlers.insert(cmd::BitBtn4Click, [this] { BitBtn4Click(); });
 }

@@ -1,5 +1,6 @@
 #include "build/build_scripts.h"
 
+#include "build/launch_rules.h"
 #include "build/source_steps.h"
 #include "core/Shared.h"
 #include "core/Surface.h"
@@ -21,8 +22,7 @@ const QString javacBanner =
     QStringLiteral("echo \"------------------------Версия javac-----------------------------\"");
 const QString javaBanner =
     QStringLiteral("echo \"---------------------Версия java --------------------------------\"");
-const QString fxModules = QStringLiteral(" --add-modules javafx.base,javafx.controls,javafx.fxml,"
-                                         "javafx.graphics,javafx.media,javafx.swing,javafx.web ");
+const QString fxModules = QStringLiteral(" --add-modules ") + fx_module_list() + QLatin1Char(' ');
 
 // The four banners around a compile and a run; `kind` is "java" or "javafx".
 QString compileBanner(const QString& kind) {

@@ -28,8 +28,7 @@ Launch without_console(const QString& program, const QStringList& arguments) {
 } // namespace
 
 QString fx_module_list() {
-    return QStringLiteral("javafx.base,javafx.controls,javafx.fxml,javafx.graphics,javafx.media,"
-                          "javafx.swing,javafx.web");
+    return fx_modules().join(QLatin1Char(','));
 }
 
 ToolStart fx_compile(const Shared& state, const QString& packageName) {

@@ -23,12 +23,6 @@ namespace {
 constexpr auto kMessagesName = "checker_messages.ini";
 constexpr auto kJarName = "varmo-check.jar";
 
-// Handlers after which the text is checked at once: saving and compiling.
-constexpr const char* kCheckAfter[] = {
-    "SpeedButton7Click",  "BitBtn5Click",     "SpeedButton2Click", "SpeedButton6Click",
-    "BitBtn2Click",       "BitBtn3Click",     "BitBtn4Click",      "SpeedButton15Click",
-    "SpeedButton16Click", "MenuItem101Click", "MenuItem102Click"};
-
 const QString kNoFileClass = QStringLiteral("compiler.err.class.public.should.be.in.file");
 
 using Underline = SourceEditor::Underline;
@@ -73,9 +67,8 @@ CheckMarks::CheckMarks(const Shared& state, SourceEditor& editor, QObject* paren
 
 CheckMarks::~CheckMarks() = default;
 
-void CheckMarks::watchCommands(HandlerMap& handlers) {
-    for (const char* name : kCheckAfter) {
-        const QString key = QString::fromLatin1(name);
+void CheckMarks::watchCommands(HandlerMap& handlers, const QList<HandlerId>& checkAfter) {
+    for (const HandlerId& key : checkAfter) {
         const auto handler = handlers.value(key);
         if (!handler)
             continue;

@@ -27,8 +27,9 @@ public:
     CheckMarks(const Shared& state, SourceEditor& editor, QObject* parent = nullptr);
     ~CheckMarks() override;
 
-    // Makes the handlers that save or compile ask for a check when they are done.
-    void watchCommands(HandlerMap& handlers);
+    // Makes the handlers named in `checkAfter` (the commands that save or compile; the command
+    // table marks them) ask for a check when they are done.
+    void watchCommands(HandlerMap& handlers, const QList<HandlerId>& checkAfter);
 
     // Starts a check now (the timer's work).
     void checkNow();

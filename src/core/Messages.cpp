@@ -46,40 +46,45 @@ QString notRegularFile(unsigned mode) {
     return QStringLiteral("это не обычный файл");
 }
 
+namespace {
+
+// The system's reasons we word in Russian.
+struct KnownReason {
+    int errnum;
+    const char* text;
+};
+constexpr KnownReason kReasons[] = {
+    {ENOENT, "нет такого файла или каталога"},
+    {EACCES, "нет доступа"},
+    {EPERM, "нет доступа"},
+    {EISDIR, "это каталог"},
+    {ENOTDIR, "не является каталогом"},
+    {ENOSPC, "нет места на устройстве"},
+    {EROFS, "файловая система только для чтения"},
+    {ENAMETOOLONG, "слишком длинное имя файла"},
+    {EEXIST, "файл уже существует"},
+    {ELOOP, "слишком много символических ссылок"},
+    {EIO, "ошибка ввода-вывода"},
+    {ENOEXEC, "неверный формат исполняемого файла"},
+    {EFBIG, "файл слишком велик"},
+    {EDQUOT, "превышена квота"},
+    {EBUSY, "устройство или ресурс занято"},
+};
+
+} // namespace
+
 QString reason(int errnum) {
-    switch (errnum) {
-    case ENOENT:
-        return QStringLiteral("нет такого файла или каталога");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("нет доступа");
-    case EISDIR:
-        return QStringLiteral("это каталог");
-    case ENOTDIR:
-        return QStringLiteral("не является каталогом");
-    case ENOSPC:
-        return QStringLiteral("нет места на устройстве");
-    case EROFS:
-        return QStringLiteral("файловая система только для чтения");
-    case ENAMETOOLONG:
-        return QStringLiteral("слишком длинное имя файла");
-    case EEXIST:
-        return QStringLiteral("файл уже существует");
-    case ELOOP:
-        return QStringLiteral("слишком много символических ссылок");
-    case EIO:
-        return QStringLiteral("ошибка ввода-вывода");
-    case ENOEXEC:
-        return QStringLiteral("неверный формат исполняемого файла");
-    case EFBIG:
-        return QStringLiteral("файл слишком велик");
-    case EDQUOT:
-        return QStringLiteral("превышена квота");
-    case EBUSY:
-        return QStringLiteral("устройство или ресурс занято");
-    default:
-        return QString::fromLocal8Bit(std::strerror(errnum));
-    }
+    for (const KnownReason& r : kReasons)
+        if (r.errnum == errnum)
+            return QString::fromUtf8(r.text);
+    return QString::fromLocal8Bit(std::strerror(errnum));
+}
+
+QString reasonInText(const QString& text) {
+    for (const KnownReason& r : kReasons)
+        if (text.endsWith(QString::fromLocal8Bit(std::strerror(r.errnum)), Qt::CaseInsensitive))
+            return QString::fromUtf8(r.text);
+    return text;
 }
 
 } // namespace msg

@@ -15,6 +15,10 @@ QString noTerminal();
 
 // The system's reason for an errno value, in Russian where we know it, else the C library's text.
 QString reason(int errnum);
+// A text that ends with the C library's words for one of the reasons we know in Russian (as
+// Qt words a failed start: "execve: No such file or directory") becomes the Russian reason;
+// any other text stays as it is.
+QString reasonInText(const QString& text);
 // The reason why something that is not a regular file (a FIFO, a device, a socket; `mode` as
 // stat gives it) is neither read nor written as one.
 QString notRegularFile(unsigned mode);

@@ -16,20 +16,8 @@
 #include <QWidget>
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 
 namespace {
-
-// Qt words a failed start with the C library's text ("execve: No such file or directory");
-// where that text is one we have in Russian, the user sees the Russian one.
-QString reason_of(const QString& qtText) {
-    static const int known[] = {ENOENT,       EACCES, EPERM, EISDIR, ENOTDIR, ENOSPC, EROFS,
-                                ENAMETOOLONG, EEXIST, ELOOP, EIO,    ENOEXEC, EFBIG,  EBUSY};
-    for (const int e : known)
-        if (qtText.endsWith(QString::fromLocal8Bit(std::strerror(e)), Qt::CaseInsensitive))
-            return msg::reason(e);
-    return qtText;
-}
 
 // The program and its words as they are, in the current folder, with nothing on its input.
 void prepare(QProcess& process, const QString& program, const QStringList& arguments) {
@@ -166,7 +154,7 @@ QByteArray ProcessLauncher::run(const QString& program, const QStringList& argum
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
     if (!process.startDetached())
-        throw PlatformError(msg::cannotStart(program, reason_of(process.errorString())));
+        throw PlatformError(msg::cannotStart(program, msg::reasonInText(process.errorString())));
     return QByteArray();
 }
 
@@ -209,6 +197,6 @@ QByteArray ProcessLauncher::runAndWait(const QString& program, const QStringList
     busy_ = wasBusy;
 
     if (failed)
-        throw PlatformError(msg::cannotStart(program, reason_of(startError)));
+        throw PlatformError(msg::cannotStart(program, msg::reasonInText(startError)));
     return readOutput ? process.readAll() : QByteArray();
 }

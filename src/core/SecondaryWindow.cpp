@@ -6,3 +6,16 @@ SecondaryWindow::SecondaryWindow(const QString& objectName, const QString& capti
     setWindowTitle(caption);
     setAccessibleName(caption);
 }
+
+void SecondaryWindow::ensureBuilt() {
+    if (built_)
+        return;
+    built_ = true;
+    buildControls();
+}
+
+void SecondaryWindow::setVisible(bool visible) {
+    if (visible)
+        ensureBuilt();
+    QDialog::setVisible(visible);
+}

@@ -24,3 +24,17 @@ QString tool_path(const Shared& state, const QString& folder, const QString& too
 QString fx_module_path(const Shared& state) {
     return state.dirfx + state.st_lib;
 }
+
+const QStringList& fx_modules() {
+    static const QStringList names{
+        QStringLiteral("javafx.base"),  QStringLiteral("javafx.controls"),
+        QStringLiteral("javafx.fxml"),  QStringLiteral("javafx.graphics"),
+        QStringLiteral("javafx.media"), QStringLiteral("javafx.swing"),
+        QStringLiteral("javafx.web")};
+    return names;
+}
+
+const QStringList& fx_needed_modules() {
+    static const QStringList names{fx_modules()[0], fx_modules()[1], fx_modules()[3]};
+    return names;
+}

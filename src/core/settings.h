@@ -2,6 +2,7 @@
 
 #include <QByteArrayList>
 #include <QString>
+#include <QStringList>
 
 struct Shared;
 
@@ -25,3 +26,9 @@ QString jdk_ini_path(const Shared& state);
 QString tool_path(const Shared& state, const QString& folder, const QString& tool);
 // The JavaFX module path: dirfx + st_lib ("/lib" when the folder is empty).
 QString fx_module_path(const Shared& state);
+// The JavaFX modules a JavaFX program is compiled and run with, in the order of their
+// --add-modules list.
+const QStringList& fx_modules();
+// The three of them that every JavaFX program needs: "javafx.base", "javafx.controls",
+// "javafx.graphics".
+const QStringList& fx_needed_modules();

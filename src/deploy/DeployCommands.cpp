@@ -71,10 +71,8 @@ void DeployCommands::copyLauncher(const QString& shippedName, const QString& wor
     // (the standard error report), and nothing is made executable.
     textfiles::writeBytes(target, textfiles::readBytes(s.pr_dir + shippedName));
     steps::enter_source_folder(bench_);
-    // rwxr-xr-x; a file system that keeps no modes refuses it, as chmod would.
-    QFile::setPermissions(workingName, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                           QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
-                                           QFile::ExeOther);
+    // A file system that keeps no modes refuses it, as chmod would.
+    steps::set_mode_755(workingName);
 }
 
 void DeployCommands::MenuItem78Click() {
@@ -120,13 +118,13 @@ void DeployCommands::MenuItem107Click() {
 }
 
 void DeployCommands::addHandlers(HandlerMap& handlers) {
-    handlers.insert(QStringLiteral("MenuItem77Click"), [this] { MenuItem77Click(); });
-    handlers.insert(QStringLiteral("MenuItem78Click"), [this] { MenuItem78Click(); });
-    handlers.insert(QStringLiteral("MenuItem110Click"), [this] { MenuItem110Click(); });
-    handlers.insert(QStringLiteral("MenuItem74Click"), [this] { MenuItem74Click(); });
-    handlers.insert(QStringLiteral("MenuItem100Click"), [this] { MenuItem100Click(); });
+    handlers.insert(cmd::MenuItem77Click, [this] { MenuItem77Click(); });
+    handlers.insert(cmd::MenuItem78Click, [this] { MenuItem78Click(); });
+    handlers.insert(cmd::MenuItem110Click, [this] { MenuItem110Click(); });
+    handlers.insert(cmd::MenuItem74Click, [this] { MenuItem74Click(); });
+    handlers.insert(cmd::MenuItem100Click, [this] { MenuItem100Click(); });
     if (form9_)
-        handlers.insert(QStringLiteral("MenuItem109Click"), [this] { MenuItem109Click(); });
+        handlers.insert(cmd::MenuItem109Click, [this] { MenuItem109Click(); });
     if (form8_)
-        handlers.insert(QStringLiteral("MenuItem107Click"), [this] { MenuItem107Click(); });
+        handlers.insert(cmd::MenuItem107Click, [this] { MenuItem107Click(); });
 }

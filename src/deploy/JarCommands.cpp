@@ -52,10 +52,10 @@ void JarCommands::SpeedButton18Click() {
 }
 
 void JarCommands::addHandlers(HandlerMap& handlers) {
-    handlers.insert(QStringLiteral("SpeedButton3Click"), [this] { SpeedButton3Click(); });
-    handlers.insert(QStringLiteral("SpeedButton19Click"), [this] { SpeedButton19Click(); });
-    handlers.insert(QStringLiteral("SpeedButton18Click"), [this] { SpeedButton18Click(); });
-    handlers.insert(QStringLiteral("BitBtn1Click"), [this] { SpeedButton18Click(); });
+    handlers.insert(cmd::SpeedButton3Click, [this] { SpeedButton3Click(); });
+    handlers.insert(cmd::SpeedButton19Click, [this] { SpeedButton19Click(); });
+    handlers.insert(cmd::SpeedButton18Click, [this] { SpeedButton18Click(); });
+    handlers.insert(cmd::BitBtn1Click, [this] { SpeedButton18Click(); });
 }
 
 QString JarListCommands::listFilePath() const {
@@ -97,8 +97,8 @@ void JarListCommands::Button2Click() {
 }
 
 void JarListCommands::addHandlers(HandlerMap& handlers) {
-    handlers.insert(QStringLiteral("FormActivate"), [this] { FormActivate(); });
-    handlers.insert(QStringLiteral("BitBtn1Click"), [this] { BitBtn1Click(); });
-    handlers.insert(QStringLiteral("BitBtn2Click"), [this] { BitBtn2Click(); });
-    handlers.insert(QStringLiteral("Button2Click"), [this] { Button2Click(); });
+    handlers.insert(cmd::form2::FormActivate, [this] { FormActivate(); });
+    handlers.insert(cmd::form2::BitBtn1Click, [this] { BitBtn1Click(); });
+    handlers.insert(cmd::form2::BitBtn2Click, [this] { BitBtn2Click(); });
+    handlers.insert(cmd::form2::Button2Click, [this] { Button2Click(); });
 }

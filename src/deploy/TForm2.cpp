@@ -9,6 +9,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include <utility>
+
 TForm2::TForm2(QWidget* parent)
     : SecondaryWindow(QStringLiteral("Form2"), QStringLiteral("Jar+"), parent) {
     // A close box only: no help, minimise or maximise buttons.
@@ -29,10 +31,10 @@ TForm2::TForm2(QWidget* parent)
     buttons->setSpacing(8);
     column->addWidget(panel1_);
 
-    QPushButton* bitBtn1 = addButton("BitBtn1", QStringLiteral("+ Файл"));
-    QPushButton* bitBtn2 = addButton("BitBtn2", QStringLiteral("+ Папка"));
+    QPushButton* bitBtn1 = addButton(cmd::form2::BitBtn1.text(), QStringLiteral("+ Файл"));
+    QPushButton* bitBtn2 = addButton(cmd::form2::BitBtn2.text(), QStringLiteral("+ Папка"));
     QPushButton* button1 = addButton("Button1", QStringLiteral("Удалить"));
-    QPushButton* button2 = addButton("Button2", QStringLiteral("Сохранить"));
+    QPushButton* button2 = addButton(cmd::form2::Button2.text(), QStringLiteral("Сохранить"));
     QPushButton* bitBtn3 = addButton("BitBtn3", QStringLiteral("Закрыть"));
     for (QPushButton* b : {bitBtn1, bitBtn2, button1, button2, bitBtn3})
         buttons->addWidget(b);
@@ -61,10 +63,14 @@ QPushButton* TForm2::addButton(const char* name, const QString& caption) {
 
 void TForm2::attach(Workbench& bench, const HandlerMap& handlers) {
     bench_ = &bench;
-    formActivate_ = handlers.value(QStringLiteral("FormActivate"));
-    for (const char* name : {"BitBtn1", "BitBtn2", "Button2"}) {
-        auto* button = findChild<QPushButton*>(QString::fromLatin1(name));
-        const auto handler = handlers.value(QString::fromLatin1(name) + QStringLiteral("Click"));
+    formActivate_ = handlers.value(cmd::form2::FormActivate);
+    const std::pair<ControlId, HandlerId> buttons[] = {
+        {cmd::form2::BitBtn1, cmd::form2::BitBtn1Click},
+        {cmd::form2::BitBtn2, cmd::form2::BitBtn2Click},
+        {cmd::form2::Button2, cmd::form2::Button2Click}};
+    for (const auto& [name, handlerName] : buttons) {
+        auto* button = findChild<QPushButton*>(name.toString());
+        const auto handler = handlers.value(handlerName);
         button->setEnabled(bool(handler));
         if (handler)
             connect(button, &QPushButton::clicked, this, [this, handler] { bench_->run(handler); });

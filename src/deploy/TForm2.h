@@ -17,9 +17,9 @@ class TForm2 : public SecondaryWindow, public JarList {
 public:
     explicit TForm2(QWidget* parent = nullptr);
 
-    // Connects the buttons to the handlers of their names ("BitBtn1Click", "BitBtn2Click",
-    // "Button2Click") through Workbench::run; "FormActivate" runs each time the window is
-    // shown. "Удалить" and "Закрыть" are the window's own.
+    // Connects the buttons to the handlers of their names (cmd::form2::BitBtn1Click,
+    // BitBtn2Click, Button2Click) through Workbench::run; cmd::form2::FormActivate runs each
+    // time the window is shown. "Удалить" and "Закрыть" are the window's own.
     void attach(Workbench& bench, const HandlerMap& handlers);
 
     QStringList entries() const override;

@@ -1,6 +1,7 @@
 #include "deploy/deploy_rules.h"
 
 #include "core/quoting.h"
+#include "core/settings.h"
 
 namespace deploy {
 
@@ -24,11 +25,16 @@ QStringList script_around(const QString& banner, const QString& command) {
 } // namespace
 
 const QStringList& fx_module_names() {
-    static const QStringList names{
-        QStringLiteral("javafx.base"),     QStringLiteral("javafx.controls"),
-        QStringLiteral("javafx.graphics"), QStringLiteral("javafx.fxml"),
-        QStringLiteral("javafx.media"),    QStringLiteral("javafx.swing"),
-        QStringLiteral("javafx.web"),      QStringLiteral("javafx-swt")};
+    // The modules every JavaFX program needs first (checked at start), then the others, then the
+    // SWT bridge.
+    static const QStringList names = [] {
+        QStringList all = fx_needed_modules();
+        for (const QString& name : fx_modules())
+            if (!all.contains(name))
+                all << name;
+        all << QStringLiteral("javafx-swt");
+        return all;
+    }();
     return names;
 }
 

@@ -10,6 +10,7 @@
 #include "core/Workbench.h"
 #include "core/script_launch.h"
 #include "deploy/deploy_rules.h"
+#include "deploy/unitFX.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -34,12 +35,6 @@ QString str_name_runtime;
 } // namespace rtwizard
 
 namespace {
-
-template <typename W> W* named(W* widget, const char* name, const QString& text) {
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setAccessibleName(text);
-    return widget;
-}
 
 QFrame* panel(QWidget* parent, const char* name, const QString& title, QVBoxLayout** layout) {
     auto* frame = named(new QFrame(parent), name, title);
@@ -84,20 +79,7 @@ TForm8::TForm8(QWidget* parent)
     resize(943, 790);
 }
 
-void TForm8::ensureBuilt() {
-    if (built_)
-        return;
-    built_ = true;
-    build();
-}
-
-void TForm8::setVisible(bool visible) {
-    if (visible)
-        ensureBuilt();
-    SecondaryWindow::setVisible(visible);
-}
-
-void TForm8::build() {
+void TForm8::buildControls() {
     auto* layout = new QVBoxLayout(this);
 
     const QString intro =
@@ -148,18 +130,9 @@ void TForm8::build() {
     p2->addWidget(checkBox1_);
     const QString modulesText = QStringLiteral("Необходимые модули:");
     p2->addWidget(label(panel2, "Label7", modulesText));
-    auto* row = new QHBoxLayout;
-    const QStringList& names = deploy::fx_module_names();
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        const QByteArray objectName = "CheckBox" + QByteArray::number(i + 2);
-        auto* box = named(new QCheckBox(names[i], panel2), objectName.constData(), names[i]);
-        box->setChecked(i < 3);
+    boxes_ = add_fx_module_boxes(panel2, p2);
+    for (QCheckBox* box : boxes_)
         box->setEnabled(false);
-        boxes_ << box;
-        row->addWidget(box);
-    }
-    row->addStretch();
-    p2->addLayout(row);
     auto* note = label(panel2, "Label11",
                        QStringLiteral("Важно! Не забывайте скопировать библиотеки (файлы *.so) "
                                       "из папки lib в javafx в папку lib в runtime."));

@@ -36,11 +36,6 @@ public:
 
     // The Workbench and the main window's module discovery (for "Узнать необходимые модули").
     void attach(Workbench& bench, std::function<void()> moduleDiscovery);
-    // The controls are made when the window is first shown or used, so they cost nothing at
-    // start.
-    void ensureBuilt();
-    void setVisible(bool visible) override;
-
     // Every time the window opens: empties the strings, shows the folders of the settings and
     // unchecks "Все модули в JDK". Focus coming back from a folder dialog does not count.
     void FormActivate();
@@ -61,14 +56,15 @@ public:
     void Edit4Change();
 
 protected:
+    // The controls are made when the window is first shown or used, so they cost nothing at
+    // start.
+    void buildControls() override;
     void showEvent(QShowEvent* event) override;
 
 private:
     void run(const std::function<void()>& handler);
-    void build();
 
     Workbench* bench_ = nullptr;
-    bool built_ = false;
     std::function<void()> moduleDiscovery_;
 
     QRadioButton* radio1_ = nullptr;

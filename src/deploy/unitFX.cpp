@@ -1,6 +1,7 @@
 #include "deploy/unitFX.h"
 
 #include "core/Workbench.h"
+#include "core/settings.h"
 #include "deploy/deploy_rules.h"
 
 #include <QCheckBox>
@@ -10,15 +11,21 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-template <typename W> W* named(W* widget, const char* name, const QString& text) {
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setAccessibleName(text);
-    return widget;
+QList<QCheckBox*> add_fx_module_boxes(QWidget* parent, QBoxLayout* layout) {
+    QList<QCheckBox*> boxes;
+    auto* row = new QHBoxLayout;
+    const QStringList& names = deploy::fx_module_names();
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QByteArray objectName = "CheckBox" + QByteArray::number(i + 2);
+        auto* box = named(new QCheckBox(names[i], parent), objectName.constData(), names[i]);
+        box->setChecked(fx_needed_modules().contains(names[i]));
+        boxes << box;
+        row->addWidget(box);
+    }
+    row->addStretch();
+    layout->addLayout(row);
+    return boxes;
 }
-
-} // namespace
 
 TForm9::TForm9(QWidget* parent)
     : SecondaryWindow(QStringLiteral("Form9"), QStringLiteral("INITFX"), parent) {
@@ -38,17 +45,7 @@ TForm9::TForm9(QWidget* parent)
     const QString hintText = QStringLiteral("Необходимые модули:");
     panelLayout->addWidget(named(new QLabel(hintText, panel), "Label2", hintText));
 
-    auto* row = new QHBoxLayout;
-    const QStringList& names = deploy::fx_module_names();
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        const QByteArray objectName = "CheckBox" + QByteArray::number(i + 2);
-        auto* box = named(new QCheckBox(names[i], panel), objectName.constData(), names[i]);
-        box->setChecked(i < 3);
-        boxes_ << box;
-        row->addWidget(box);
-    }
-    row->addStretch();
-    panelLayout->addLayout(row);
+    boxes_ = add_fx_module_boxes(panel, panelLayout);
 
     auto* buttons = new QHBoxLayout;
     const QString createText = QStringLiteral("Создать скрипт");

@@ -5,9 +5,15 @@
 #include <QList>
 #include <functional>
 
+class QBoxLayout;
 class QCheckBox;
 class QPushButton;
 struct Workbench;
+
+// The row of JavaFX module boxes of the INITFX window and the runtime wizard: CheckBox2 to
+// CheckBox9 in the order of deploy::fx_module_names(), the needed modules checked, added to
+// `layout` as one row.
+QList<QCheckBox*> add_fx_module_boxes(QWidget* parent, QBoxLayout* layout);
 
 // The INITFX window: which JavaFX modules the launcher settings name. The eight boxes keep
 // their state for the whole run.

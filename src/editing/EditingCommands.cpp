@@ -73,15 +73,15 @@ void EditingCommands::SpeedButton12Click() {
 
 void EditingCommands::addHandlers(HandlerMap& handlers) {
     for (const Snippet& snippet : snippet_table()) {
-        handlers.insert(QString::fromLatin1(snippet.handler), [this, &snippet] {
+        handlers.insert(snippet.handler, [this, &snippet] {
             insert_snippet(bench_.editor, snippet.lines, snippet.place);
         });
     }
-    handlers.insert(QStringLiteral("MenuItem30Click"), [this] { Convertcp1251toutf8(); });
-    handlers.insert(QStringLiteral("MenuItem19Click"), [this] { Convertcp1251toutf8(); });
-    handlers.insert(QStringLiteral("MenuItem75Click"), [this] { MenuItem75Click(); });
-    handlers.insert(QStringLiteral("SpeedButton11Click"), [this] { SpeedButton11Click(); });
-    handlers.insert(QStringLiteral("SpeedButton12Click"), [this] { SpeedButton12Click(); });
+    handlers.insert(cmd::MenuItem30Click, [this] { Convertcp1251toutf8(); });
+    handlers.insert(cmd::MenuItem19Click, [this] { Convertcp1251toutf8(); });
+    handlers.insert(cmd::MenuItem75Click, [this] { MenuItem75Click(); });
+    handlers.insert(cmd::SpeedButton11Click, [this] { SpeedButton11Click(); });
+    handlers.insert(cmd::SpeedButton12Click, [this] { SpeedButton12Click(); });
     if (openKeywords_)
-        handlers.insert(QStringLiteral("MenuItem41Click"), openKeywords_);
+        handlers.insert(cmd::MenuItem41Click, openKeywords_);
 }

@@ -23,12 +23,6 @@ TForm4::TForm4(Workbench& bench, QWidget* parent)
                    Qt::WindowCloseButtonHint);
 }
 
-void TForm4::build() const {
-    if (listBox1_)
-        return;
-    const_cast<TForm4*>(this)->buildControls();
-}
-
 void TForm4::buildControls() {
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPixelSize(15);
@@ -91,17 +85,17 @@ QPushButton* TForm4::makeButton(const char* name, const QString& caption,
 }
 
 QListWidget& TForm4::listBox() {
-    build();
+    ensureBuilt();
     return *listBox1_;
 }
 
 QLineEdit& TForm4::edit() {
-    build();
+    ensureBuilt();
     return *edit1_;
 }
 
 void TForm4::showWindow() {
-    build();
+    ensureBuilt();
     bench_.run([this] { FormActivate(); });
     exec();
 }
@@ -110,8 +104,8 @@ QString TForm4::keywordFile() const {
     return bench_.state.pr_dir + QStringLiteral("key_java.ini");
 }
 
-QStringList TForm4::items() const {
-    build();
+QStringList TForm4::items() {
+    ensureBuilt();
     QStringList out;
     out.reserve(listBox1_->count());
     for (int i = 0; i < listBox1_->count(); ++i)
@@ -133,7 +127,7 @@ void TForm4::setItems(QStringList items) {
 }
 
 void TForm4::FormActivate() {
-    build();
+    ensureBuilt();
     const QByteArrayList lines = textfiles::readLines(keywordFile());
     QStringList items;
     items.reserve(lines.size());
@@ -143,7 +137,7 @@ void TForm4::FormActivate() {
 }
 
 void TForm4::Button3Click() {
-    build();
+    ensureBuilt();
     const QString text = edit1_->text();
     int at = listBox1_->count();
     if (sorted_) {
@@ -163,7 +157,7 @@ void TForm4::Button3Click() {
 }
 
 void TForm4::Button6Click() {
-    build();
+    ensureBuilt();
     const QString text = edit1_->text();
     int found = -1;
     if (sorted_) {
@@ -196,7 +190,7 @@ void TForm4::Button6Click() {
 }
 
 void TForm4::Button4Click() {
-    build();
+    ensureBuilt();
     const QList<QListWidgetItem*> selected = listBox1_->selectedItems();
     if (selected.isEmpty())
         return;
@@ -207,18 +201,18 @@ void TForm4::Button4Click() {
 }
 
 void TForm4::Button1Click() {
-    build();
+    ensureBuilt();
     sorted_ = true;
     setItems(items());
 }
 
 void TForm4::Button2Click() {
-    build();
+    ensureBuilt();
     textfiles::writeLines(keywordFile(), items());
 }
 
 void TForm4::Button5Click() {
-    build();
+    ensureBuilt();
     bench_.editor.setCompletionEntries(textfiles::readLines(keywordFile()));
     accept();
 }

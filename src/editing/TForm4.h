@@ -37,11 +37,12 @@ public:
     QListWidget& listBox();
     QLineEdit& edit();
     bool sorted() const { return sorted_; }
-    QStringList items() const;
+    QStringList items();
+
+protected:
+    void buildControls() override;
 
 private:
-    void build() const;
-    void buildControls();
     QString keywordFile() const;
     void setItems(QStringList items);
     int compare(const QString& a, const QString& b) const;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/command_ids.h"
+
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QList>
@@ -18,10 +20,10 @@ enum class SnippetPlace {
 // go in from the place on, each below the one before. The caret and the selection stay.
 void insert_snippet(SourceEditor& editor, const QByteArrayList& lines, SnippetPlace place);
 
-// One item of the "Вставить" menu: its handler's name, where it goes and its lines, exactly
+// One item of the "Вставить" menu: its handler, where it goes and its lines, exactly
 // (leading and trailing blanks included).
 struct Snippet {
-    const char* handler;
+    HandlerId handler;
     SnippetPlace place;
     QByteArrayList lines;
 };

@@ -17,12 +17,6 @@
 
 namespace {
 
-template <typename W> W* named(W* widget, const char* objectName, const QString& accessibleName) {
-    widget->setObjectName(QString::fromLatin1(objectName));
-    widget->setAccessibleName(accessibleName);
-    return widget;
-}
-
 QAction* menu_item(QMenu* menu, const char* objectName, const QString& text) {
     QAction* action = menu->addAction(text);
     action->setObjectName(QString::fromLatin1(objectName));
@@ -39,18 +33,7 @@ TForm3::TForm3(QWidget* parent)
     resize(512, 328);
 }
 
-void TForm3::ensureBuilt() const {
-    if (!radioButton1_)
-        const_cast<TForm3*>(this)->build();
-}
-
-void TForm3::setVisible(bool visible) {
-    if (visible)
-        ensureBuilt();
-    SecondaryWindow::setVisible(visible);
-}
-
-void TForm3::build() {
+void TForm3::buildControls() {
     radioButton1_ = named(new QRadioButton(QStringLiteral("JDK по умолчанию"), this),
                           "RadioButton1", QStringLiteral("JDK по умолчанию"));
     radioButton2_ = named(new QRadioButton(QStringLiteral("Выбрать"), this), "RadioButton2",
@@ -148,7 +131,7 @@ void TForm3::attach(Workbench& bench) {
         FormCreate();
 }
 
-QString TForm3::gridValue(const QString& key) const {
+QString TForm3::gridValue(const QString& key) {
     ensureBuilt();
     for (int row = 0; row < valueListEditor1_->rowCount(); ++row) {
         const QTableWidgetItem* k = valueListEditor1_->item(row, 0);

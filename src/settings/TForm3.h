@@ -28,27 +28,24 @@ public:
     // after start-up has read jdk.ini.
     void attach(Workbench& bench);
 
-    QRadioButton& defaultJdkButton() const { return ensureBuilt(), *radioButton1_; }
-    QRadioButton& chosenJdkButton() const { return ensureBuilt(), *radioButton2_; }
-    QTableWidget& grid() const { return ensureBuilt(), *valueListEditor1_; }
-    QLineEdit& terminalField() const { return ensureBuilt(), *edit1_; }
-    QComboBox& terminalChoice() const { return ensureBuilt(), *comboBox1_; }
-    QPushButton& saveButton() const { return ensureBuilt(), *button2_; }
-    QPushButton& closeButton() const { return ensureBuilt(), *button1_; }
-    QMenu& gridMenu() const { return ensureBuilt(), *popupMenu1_; }
+    QRadioButton& defaultJdkButton() { return ensureBuilt(), *radioButton1_; }
+    QRadioButton& chosenJdkButton() { return ensureBuilt(), *radioButton2_; }
+    QTableWidget& grid() { return ensureBuilt(), *valueListEditor1_; }
+    QLineEdit& terminalField() { return ensureBuilt(), *edit1_; }
+    QComboBox& terminalChoice() { return ensureBuilt(), *comboBox1_; }
+    QPushButton& saveButton() { return ensureBuilt(), *button2_; }
+    QPushButton& closeButton() { return ensureBuilt(), *button1_; }
+    QMenu& gridMenu() { return ensureBuilt(), *popupMenu1_; }
     // The grid's value in the row of `key` ("JDK", "FX", "JDK8").
-    QString gridValue(const QString& key) const;
-
-    // The controls are made when the window is first shown or used, so they cost nothing at
-    // start.
-    void setVisible(bool visible) override;
+    QString gridValue(const QString& key);
 
 protected:
+    // The controls are made when the window is first shown or used, so they cost nothing at
+    // start.
+    void buildControls() override;
     void showEvent(QShowEvent* event) override;
 
 private:
-    void ensureBuilt() const;
-    void build();
     void FormCreate();
     void FormActivate();
     void RadioButton1Click();

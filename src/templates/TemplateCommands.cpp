@@ -87,13 +87,13 @@ void TemplateCommands::SpeedButton17Click() {
 }
 
 void TemplateCommands::addHandlers(HandlerMap& handlers) {
-    handlers.insert(QStringLiteral("MenuItem84Click"), [this] { MenuItem84Click(); });
-    handlers.insert(QStringLiteral("MenuItem10Click"), [this] { MenuItem10Click(); });
-    handlers.insert(QStringLiteral("MenuItem11Click"), [this] { MenuItem11Click(); });
-    handlers.insert(QStringLiteral("MenuItem45Click"), [this] { MenuItem45Click(); });
-    handlers.insert(QStringLiteral("MenuItem46Click"), [this] { MenuItem46Click(); });
-    handlers.insert(QStringLiteral("MenuItem47Click"), [this] { MenuItem47Click(); });
-    handlers.insert(QStringLiteral("SpeedButton17Click"), [this] { SpeedButton17Click(); });
+    handlers.insert(cmd::MenuItem84Click, [this] { MenuItem84Click(); });
+    handlers.insert(cmd::MenuItem10Click, [this] { MenuItem10Click(); });
+    handlers.insert(cmd::MenuItem11Click, [this] { MenuItem11Click(); });
+    handlers.insert(cmd::MenuItem45Click, [this] { MenuItem45Click(); });
+    handlers.insert(cmd::MenuItem46Click, [this] { MenuItem46Click(); });
+    handlers.insert(cmd::MenuItem47Click, [this] { MenuItem47Click(); });
+    handlers.insert(cmd::SpeedButton17Click, [this] { SpeedButton17Click(); });
     if (showBrowser_)
-        handlers.insert(QStringLiteral("MenuItem63Click"), [this] { showBrowser_(); });
+        handlers.insert(cmd::MenuItem63Click, [this] { showBrowser_(); });
 }

@@ -17,16 +17,6 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
-namespace {
-
-template <typename W> W* named(W* widget, const QString& name, const QString& accessible) {
-    widget->setObjectName(name);
-    widget->setAccessibleName(accessible);
-    return widget;
-}
-
-} // namespace
-
 TForm7::TForm7(QWidget* parent)
     : SecondaryWindow(QStringLiteral("Form7"), QStringLiteral("Шаблоны проектов"), parent) {
     resize(921, 590);
@@ -34,18 +24,7 @@ TForm7::TForm7(QWidget* parent)
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
 }
 
-void TForm7::ensureBuilt() {
-    if (!edit1_)
-        build();
-}
-
-void TForm7::setVisible(bool visible) {
-    if (visible)
-        ensureBuilt();
-    SecondaryWindow::setVisible(visible);
-}
-
-void TForm7::build() {
+void TForm7::buildControls() {
     auto* top = named(new QFrame(this), QStringLiteral("Panel1"), QStringLiteral("Фильтр"));
     top->setFixedHeight(50);
     auto* label = named(new QLabel(QStringLiteral("Фильтр:  "), top), QStringLiteral("Label1"),
@@ -141,13 +120,10 @@ void TForm7::ListBox1Click() {
     if (selected.isEmpty())
         return;
     const QListWidgetItem* item = selected.first();
-    using Show = void (*)(SourceEditor&);
-    static const Show shows[] = {sampler::show_shablon1, sampler::show_shablon2,
-                                 sampler::show_shablon3, sampler::show_shablon4,
-                                 sampler::show_shablon5};
+    // The catalogue's titles are in the order of the examples, from 1.
     const qsizetype index = full_.indexOf(item->text());
-    if (index >= 0 && index < qsizetype(std::size(shows)))
-        shows[index](*synEdit1_);
+    if (index >= 0)
+        sampler::show_example(*synEdit1_, int(index) + 1);
 }
 
 void TForm7::Button1Click() {

@@ -37,13 +37,12 @@ public:
     void Button1Click();
     void Button2Click();
 
+protected:
     // The controls (a second editor among them) are made when the window is first shown or
     // used, so they cost nothing at start.
-    void setVisible(bool visible) override;
+    void buildControls() override;
 
 private:
-    void ensureBuilt();
-    void build();
     void LSL(const QStringList& titles);
 
     SourceEditor* mainEditor_ = nullptr;

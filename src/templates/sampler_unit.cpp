@@ -297,20 +297,8 @@ QByteArrayList example_lines(int number) {
     }
 }
 
-void show_shablon1(SourceEditor& preview) {
-    show(preview, button_demo());
-}
-void show_shablon2(SourceEditor& preview) {
-    show(preview, adapters());
-}
-void show_shablon3(SourceEditor& preview) {
-    show(preview, benchmark());
-}
-void show_shablon4(SourceEditor& preview) {
-    show(preview, text_example());
-}
-void show_shablon5(SourceEditor& preview) {
-    show(preview, swing_demo());
+void show_example(SourceEditor& preview, int number) {
+    show(preview, example_lines(number));
 }
 
 } // namespace sampler

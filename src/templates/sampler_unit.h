@@ -6,7 +6,7 @@
 class SourceEditor;
 
 // The example projects of the template browser: their titles, in catalogue order, and their
-// texts. The show_shablon routines write an example into the browser's preview.
+// texts, and how an example is written into the browser's preview.
 namespace sampler {
 
 // The five titles, in catalogue order.
@@ -14,11 +14,7 @@ QStringList titles();
 // The lines of example `number` (1 to 5); empty for any other number.
 QByteArrayList example_lines(int number);
 
-// Each empties the preview and appends the lines of its example.
-void show_shablon1(SourceEditor& preview);
-void show_shablon2(SourceEditor& preview);
-void show_shablon3(SourceEditor& preview);
-void show_shablon4(SourceEditor& preview);
-void show_shablon5(SourceEditor& preview);
+// Empties the preview and appends the lines of example `number`.
+void show_example(SourceEditor& preview, int number);
 
 } // namespace sampler

@@ -242,7 +242,8 @@ TEST(CompileAndRun, ArgumentListsWorkWithTheRealJdk) {
 }
 
 TEST(CompileCommandsOnAnEmptyEditor, NothingHappens) {
-    for (const char* handler : {"SpeedButton2Click", "SpeedButton1Click", "SpeedButton6Click"}) {
+    for (HandlerId handler :
+         {cmd::SpeedButton2Click, cmd::SpeedButton1Click, cmd::SpeedButton6Click}) {
         SCOPED_TRACE(handler);
         TestBench t;
         ASSERT_TRUE(QDir().mkpath(t.path(QStringLiteral("u"))));
@@ -254,8 +255,8 @@ TEST(CompileCommandsOnAnEmptyEditor, NothingHappens) {
         CompileCommands commands(t.bench);
         HandlerMap handlers;
         commands.addHandlers(handlers);
-        ASSERT_TRUE(handlers.contains(QString::fromLatin1(handler)));
-        t.bench.run(handlers.value(QString::fromLatin1(handler)));
+        ASSERT_TRUE(handlers.contains(handler));
+        t.bench.run(handlers.value(handler));
 
         EXPECT_TRUE(t.launcher.launches.isEmpty());
         EXPECT_TRUE(t.dialogs.errors.isEmpty());

@@ -20,9 +20,9 @@ struct EditCommandsTest : ::testing::Test {
     EditCommandsTest() { commands.addHandlers(handlers); }
 
     // Runs a handler by its name, as the window does.
-    void run(const char* name) {
-        ASSERT_TRUE(handlers.contains(QString::fromLatin1(name))) << name;
-        t.bench.run(handlers.value(QString::fromLatin1(name)));
+    void run(HandlerId name) {
+        ASSERT_TRUE(handlers.contains(name)) << name;
+        t.bench.run(handlers.value(name));
     }
     void caretTo(int line1) { t.editor.setCursorPosition(line1 - 1, 0); }
 };
@@ -30,7 +30,7 @@ struct EditCommandsTest : ::testing::Test {
 TEST_F(EditCommandsTest, StopOnLineFiveOfSevenWithoutPackage) {
     t.setText("l1\nl2\nl3\nl4\nl5\nl6\nl7\n");
     caretTo(5);
-    run("MenuItem29Click");
+    run(cmd::MenuItem29Click);
     const QByteArrayList lines = t.editor.lines();
     ASSERT_EQ(lines.size(), 12);
     EXPECT_EQ(lines[0], imp);
@@ -44,7 +44,7 @@ TEST_F(EditCommandsTest, StopWithPackagePutsTheImportBelowIt) {
     t.setText("package app;\n\npublic class A {\n    public static void main(String[] a) {\n"
               "        System.out.println(1);\n    }\n}\n");
     caretTo(5);
-    run("MenuItem29Click");
+    run(cmd::MenuItem29Click);
     EXPECT_EQ(t.editor.lines(), (QByteArrayList{"package app;", imp, "", "public class A {",
                                                 "    public static void main(String[] a) {",
                                                 "        System.out.println(1);", waitLines[0],
@@ -54,7 +54,7 @@ TEST_F(EditCommandsTest, StopWithPackagePutsTheImportBelowIt) {
 TEST_F(EditCommandsTest, StopOnTheLastLineEndsWithTheAppendedEmptyLine) {
     t.setText("a\nb\nc\n");
     caretTo(3);
-    run("MenuItem29Click");
+    run(cmd::MenuItem29Click);
     EXPECT_EQ(t.editor.lines(),
               (QByteArrayList{imp, "a", "b", "c", waitLines[0], waitLines[1], waitLines[2], ""}));
 }
@@ -62,10 +62,10 @@ TEST_F(EditCommandsTest, StopOnTheLastLineEndsWithTheAppendedEmptyLine) {
 TEST_F(EditCommandsTest, StopTwiceInsertsEverythingTwice) {
     t.setText("a\nb\n");
     caretTo(2);
-    run("MenuItem29Click");
+    run(cmd::MenuItem29Click);
     // The caret stays on "b" (now line 3).
     ASSERT_EQ(t.editor.caretLine(), 3);
-    run("MenuItem29Click");
+    run(cmd::MenuItem29Click);
     EXPECT_EQ(t.editor.lines(),
               (QByteArrayList{imp, imp, "a", "b", waitLines[0], waitLines[1], waitLines[2],
                               waitLines[0], waitLines[1], waitLines[2], "", ""}));
@@ -74,27 +74,27 @@ TEST_F(EditCommandsTest, StopTwiceInsertsEverythingTwice) {
 TEST_F(EditCommandsTest, OneUndoTakesStopBack) {
     t.setText("a\nb\n");
     caretTo(1);
-    run("MenuItem29Click");
-    run("MenuItem51Click");
+    run(cmd::MenuItem29Click);
+    run(cmd::MenuItem51Click);
     EXPECT_EQ(t.editor.wholeText(), QByteArray("a\nb\n"));
-    run("MenuItem52Click");
+    run(cmd::MenuItem52Click);
     EXPECT_EQ(t.editor.lineCount(), 7);
 }
 
 TEST_F(EditCommandsTest, FontCommandsStepOnePointEach) {
     const int start = t.editor.fontPoints();
     for (int i = 0; i < 3; ++i)
-        run("Button2Click");
+        run(cmd::Button2Click);
     EXPECT_EQ(t.editor.fontPoints(), start + 3);
     for (int i = 0; i < 3; ++i)
-        run("Button3Click");
+        run(cmd::Button3Click);
     EXPECT_EQ(t.editor.fontPoints(), start);
 }
 
 TEST_F(EditCommandsTest, CutCopyDeleteWithoutSelectionChangeNothing) {
     t.setText("hello\nworld\n");
     caretTo(2);
-    for (const char* handler : {"MenuItem1Click", "MenuItem2Click", "MenuItem61Click"}) {
+    for (HandlerId handler : {cmd::MenuItem1Click, cmd::MenuItem2Click, cmd::MenuItem61Click}) {
         QApplication::clipboard()->setText(QStringLiteral("keep"));
         run(handler);
         EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("keep")) << handler;
@@ -106,29 +106,29 @@ TEST_F(EditCommandsTest, ClipboardCommandsWithSelection) {
     t.setText("hello world\n");
     QApplication::clipboard()->setText(QStringLiteral("keep"));
     t.editor.setSelection(0, 6, 0, 11); // "world"
-    run("MenuItem61Click");
+    run(cmd::MenuItem61Click);
     EXPECT_EQ(t.editor.wholeText(), QByteArray("hello \n"));
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("keep"));
 
     t.editor.setSelection(0, 0, 0, 5); // "hello"
-    run("MenuItem2Click");
+    run(cmd::MenuItem2Click);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("hello"));
     EXPECT_EQ(t.editor.wholeText(), QByteArray("hello \n"));
 
     t.editor.setSelection(0, 0, 0, 6); // "hello "
-    run("MenuItem1Click");
+    run(cmd::MenuItem1Click);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("hello "));
     EXPECT_EQ(t.editor.wholeText(), QByteArray("\n"));
 
     QApplication::clipboard()->setText(QStringLiteral("привет"));
-    run("MenuItem3Click");
-    run("MenuItem3Click");
+    run(cmd::MenuItem3Click);
+    run(cmd::MenuItem3Click);
     EXPECT_EQ(t.editor.wholeText(), QByteArray("приветпривет\n"));
 
-    run("MenuItem62Click");
+    run(cmd::MenuItem62Click);
     EXPECT_EQ(t.editor.selectedBytes(), QByteArray("приветпривет"));
     QApplication::clipboard()->setText(QStringLiteral("x"));
-    run("MenuItem3Click"); // replaces the selection
+    run(cmd::MenuItem3Click); // replaces the selection
     EXPECT_EQ(t.editor.wholeText(), QByteArray("x\n"));
 }
 

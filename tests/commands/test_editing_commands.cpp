@@ -26,9 +26,9 @@ struct EditingCommandsTest : ::testing::Test {
 
     EditingCommandsTest() { commands.addHandlers(handlers); }
 
-    void run(const char* name) {
-        ASSERT_TRUE(handlers.contains(QString::fromLatin1(name))) << name;
-        t.bench.run(handlers.value(QString::fromLatin1(name)));
+    void run(HandlerId name) {
+        ASSERT_TRUE(handlers.contains(name)) << name;
+        t.bench.run(handlers.value(name));
     }
     void caretTo(int line1) { t.editor.setCursorPosition(line1 - 1, 0); }
     QByteArrayList numbered(int n) {
@@ -58,29 +58,29 @@ const QByteArrayList kFor = {"int num = 8;", "for (int i = 1; i < 9; i++){ ",
 
 TEST_F(EditingCommandsTest, EveryInsertItemHasAHandler) {
     for (const Snippet& s : snippet_table())
-        EXPECT_TRUE(handlers.contains(QString::fromLatin1(s.handler))) << s.handler;
+        EXPECT_TRUE(handlers.contains(s.handler)) << s.handler;
     EXPECT_EQ(snippet_table().size(), 19);
 }
 
 TEST_F(EditingCommandsTest, MainIntoAnEmptyEditor) {
     ASSERT_EQ(t.editor.lineCount(), 0);
-    run("MenuItem79Click");
+    run(cmd::MenuItem79Click);
     EXPECT_EQ(t.editor.lines(), (QByteArrayList{"", kMain[0], kMain[1], ""}));
 }
 
 TEST_F(EditingCommandsTest, PlacesBelowTheCaretTwoBelowAndSecondLine) {
     struct Case {
-        const char* handler;
+        HandlerId handler;
         int caret;
         int firstLine; // 1-based line of the snippet's first line
         QByteArrayList snippet;
     } cases[] = {
-        {"MenuItem89Click", 5, 6, kFor},     // A
-        {"MenuItem92Click", 5, 7, kNums2},   // C
-        {"MenuItem80Click", 5, 2, kScanner}, // B
-        {"MenuItem80Click", 1, 2, kScanner}, // B, caret anywhere
-        {"MenuItem85Click", 8, 9, kIf},      // A, caret on the last line
-        {"MenuItem92Click", 8, 10, kNums2},  // C, caret on the last line
+        {cmd::MenuItem89Click, 5, 6, kFor},     // A
+        {cmd::MenuItem92Click, 5, 7, kNums2},   // C
+        {cmd::MenuItem80Click, 5, 2, kScanner}, // B
+        {cmd::MenuItem80Click, 1, 2, kScanner}, // B, caret anywhere
+        {cmd::MenuItem85Click, 8, 9, kIf},      // A, caret on the last line
+        {cmd::MenuItem92Click, 8, 10, kNums2},  // C, caret on the last line
     };
     for (const Case& c : cases) {
         setLines(numbered(8));
@@ -97,8 +97,8 @@ TEST_F(EditingCommandsTest, PlacesBelowTheCaretTwoBelowAndSecondLine) {
 TEST_F(EditingCommandsTest, TwiceInsertsTwiceWithTwoEmptyLinesAtTheEnd) {
     setLines({"a", "b"});
     caretTo(2);
-    run("MenuItem79Click");
-    run("MenuItem79Click");
+    run(cmd::MenuItem79Click);
+    run(cmd::MenuItem79Click);
     EXPECT_EQ(t.editor.lines(),
               (QByteArrayList{"a", "b", kMain[0], kMain[1], kMain[0], kMain[1], "", ""}));
 }
@@ -107,7 +107,7 @@ TEST_F(EditingCommandsTest, SelectionCaretAndClipboardStayAndOneUndoTakesItBack)
     setLines({"alpha", "beta", "gamma"});
     QApplication::clipboard()->setText(QStringLiteral("clip"));
     t.editor.setSelection(1, 1, 1, 3); // "et"
-    run("MenuItem88Click");
+    run(cmd::MenuItem88Click);
     EXPECT_EQ(t.editor.selectedBytes(), QByteArray("et"));
     EXPECT_EQ(t.editor.caretLine(), 2);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("clip"));
@@ -123,14 +123,14 @@ TEST_F(EditingCommandsTest, SelectionCaretAndClipboardStayAndOneUndoTakesItBack)
 TEST_F(EditingCommandsTest, WhileKeepsItsOneBlankLineAndTrailingBlanks) {
     setLines({"x"});
     caretTo(1);
-    run("MenuItem90Click");
+    run(cmd::MenuItem90Click);
     EXPECT_EQ(t.editor.lines(),
               (QByteArrayList{"x", "int j = 7;", "while (j > 0){ ", " ",
                               "    System.out.println(j);", "    j--; ", "} ", ""}));
 }
 
 TEST_F(EditingCommandsTest, Cp1251FromBothItemsAndOneUndo) {
-    for (const char* handler : {"MenuItem30Click", "MenuItem19Click"}) {
+    for (HandlerId handler : {cmd::MenuItem30Click, cmd::MenuItem19Click}) {
         t.setText("// \xCF\xF0\xE8\xE2\xE5\xF2 \xB9 \x98\nclass A {}\n");
         run(handler);
         EXPECT_EQ(t.editor.wholeText(),
@@ -146,7 +146,7 @@ TEST_F(EditingCommandsTest, Cp1251FromBothItemsAndOneUndo) {
 TEST_F(EditingCommandsTest, Cp1251OnUtf8TextIsUndoneByOneUndo) {
     const QByteArray utf8 = QStringLiteral("// Привет\n").toUtf8();
     t.setText(utf8);
-    run("MenuItem30Click");
+    run(cmd::MenuItem30Click);
     EXPECT_EQ(QString::fromUtf8(t.editor.wholeText()), QStringLiteral("// РџСЂРёРІРµС‚\n"));
     t.editor.undoEdit();
     EXPECT_EQ(t.editor.wholeText(), utf8);
@@ -156,17 +156,17 @@ TEST_F(EditingCommandsTest, Cp1251FileLoadedConvertedAndSavedGivesExactUtf8) {
     const QString file = t.path("Win.java");
     write_file(file, "class Win { String s = \"\xCF\xF0\xE8\xE2\xE5\xF2 \xB9\"; }\r\n");
     t.editor.loadBytes(textfiles::readBytes(file));
-    run("MenuItem30Click");
+    run(cmd::MenuItem30Click);
     textfiles::writeBytes(file, t.editor.wholeText());
     EXPECT_EQ(read_file(file),
               QString::fromUtf8("class Win { String s = \"Привет №\"; }\n").toUtf8());
 }
 
 TEST_F(EditingCommandsTest, Cp1251LeavesAsciiAndAnEmptyEditorAlone) {
-    run("MenuItem30Click");
+    run(cmd::MenuItem30Click);
     EXPECT_EQ(t.editor.lineCount(), 0);
     t.setText("int a = 1; // ok\n");
-    run("MenuItem30Click");
+    run(cmd::MenuItem30Click);
     EXPECT_EQ(t.editor.wholeText(), QByteArray("int a = 1; // ok\n"));
 }
 
@@ -176,14 +176,14 @@ TEST_F(EditingCommandsTest, PanelSavesAndReloadsInTheFolderOfTheCurrentFile) {
     QDir().mkpath(t.path("prog"));
     input.setPlainText("3 4\nпять");
     output.setPlainText("");
-    run("SpeedButton11Click");
+    run(cmd::SpeedButton11Click);
     EXPECT_EQ(read_file(t.path("prog/input.txt")), QString("3 4\nпять\n").toUtf8());
     EXPECT_EQ(read_file(t.path("prog/output.txt")), QByteArray());
     ASSERT_TRUE(t.dialogs.errors.isEmpty()) << t.dialogs.errors.join("\n").toStdString();
 
     write_file(t.path("prog/output.txt"), "7\r\n");
     input.setPlainText("unsaved");
-    run("SpeedButton12Click");
+    run(cmd::SpeedButton12Click);
     EXPECT_EQ(output.toPlainText(), QStringLiteral("7"));
     EXPECT_EQ(input.toPlainText(), QStringLiteral("3 4\nпять"));
 }
@@ -192,7 +192,7 @@ TEST_F(EditingCommandsTest, PanelReloadEmptiesTabsOfMissingFiles) {
     t.state.fullfilename = t.path("Main.java");
     input.setPlainText("old input");
     output.setPlainText("old output");
-    run("SpeedButton12Click");
+    run(cmd::SpeedButton12Click);
     EXPECT_EQ(input.toPlainText(), QString());
     EXPECT_EQ(output.toPlainText(), QString());
     EXPECT_TRUE(t.dialogs.errors.isEmpty());
@@ -206,12 +206,12 @@ TEST_F(EditingCommandsTest, PanelWithoutAFileSaysSoAndWritesNothing) {
     const bool outputThere = QFile::exists("/output.txt");
     input.setPlainText("1");
     output.setPlainText("2");
-    run("SpeedButton11Click");
+    run(cmd::SpeedButton11Click);
     ASSERT_EQ(t.dialogs.infos.size(), 1);
     EXPECT_TRUE(t.dialogs.infos[0].contains("input.txt"));
     EXPECT_EQ(QFile::exists("/input.txt"), inputThere);
     EXPECT_EQ(QFile::exists("/output.txt"), outputThere);
-    run("SpeedButton12Click");
+    run(cmd::SpeedButton12Click);
     EXPECT_EQ(input.toPlainText(), QString());
     EXPECT_EQ(output.toPlainText(), QString());
 }
@@ -219,13 +219,13 @@ TEST_F(EditingCommandsTest, PanelWithoutAFileSaysSoAndWritesNothing) {
 TEST_F(EditingCommandsTest, PanelSaveFailureOnInputStopsBeforeOutput) {
     t.state.fullfilename = t.path("Main.java");
     QDir().mkpath(t.path("input.txt")); // a folder where the file should be
-    run("SpeedButton11Click");
+    run(cmd::SpeedButton11Click);
     ASSERT_EQ(t.dialogs.errors.size(), 1);
     EXPECT_TRUE(t.dialogs.errors[0].contains("input.txt"));
     EXPECT_FALSE(QFile::exists(t.path("output.txt")));
 }
 
 TEST_F(EditingCommandsTest, KeywordItemOpensTheWindow) {
-    run("MenuItem41Click");
+    run(cmd::MenuItem41Click);
     EXPECT_EQ(keywordWindowOpened, 1);
 }

@@ -268,10 +268,10 @@ TEST(Close, ClosesTheMainWindow) {
     f.t.setText("unsaved\n");
     HandlerMap handlers;
     f.commands.addHandlers(handlers);
-    for (const char* name : {"SpeedButton4Click", "SpeedButton7Click", "BitBtn5Click"})
-        EXPECT_TRUE(handlers.contains(QString::fromLatin1(name))) << name;
-    ASSERT_TRUE(handlers.contains(QStringLiteral("MenuItem9Click")));
-    f.t.bench.run(handlers.value(QStringLiteral("MenuItem9Click")));
+    for (HandlerId name : {cmd::SpeedButton4Click, cmd::SpeedButton7Click, cmd::BitBtn5Click})
+        EXPECT_TRUE(handlers.contains(name)) << name;
+    ASSERT_TRUE(handlers.contains(cmd::MenuItem9Click));
+    f.t.bench.run(handlers.value(cmd::MenuItem9Click));
     EXPECT_EQ(f.closed, 1);
     EXPECT_TRUE(f.t.dialogs.questions.isEmpty()) << "no question about unsaved text";
 }

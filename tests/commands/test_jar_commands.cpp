@@ -201,7 +201,7 @@ TEST(BuildJar, AFailedStartStillShowsTheCommand) {
 }
 
 TEST(JarCommandsOnAnEmptyEditor, NothingHappens) {
-    for (const char* handler : {"SpeedButton3Click", "SpeedButton19Click"}) {
+    for (HandlerId handler : {cmd::SpeedButton3Click, cmd::SpeedButton19Click}) {
         SCOPED_TRACE(handler);
         TestBench t;
         write_file(t.path(QStringLiteral("u/file_dir.ini")), "new.png\n");
@@ -216,8 +216,8 @@ TEST(JarCommandsOnAnEmptyEditor, NothingHappens) {
         JarCommands commands(t.bench, list, {});
         HandlerMap handlers;
         commands.addHandlers(handlers);
-        ASSERT_TRUE(handlers.contains(QString::fromLatin1(handler)));
-        t.bench.run(handlers.value(QString::fromLatin1(handler)));
+        ASSERT_TRUE(handlers.contains(handler));
+        t.bench.run(handlers.value(handler));
 
         EXPECT_TRUE(t.launcher.launches.isEmpty());
         EXPECT_TRUE(t.dialogs.errors.isEmpty());
@@ -308,8 +308,8 @@ TEST(OpenJarWindow, BothControlsShowTheJarWindow) {
     JarCommands commands(t.bench, list, [&] { ++shown; });
     HandlerMap handlers;
     commands.addHandlers(handlers);
-    handlers.value(QStringLiteral("SpeedButton18Click"))();
-    handlers.value(QStringLiteral("BitBtn1Click"))();
+    handlers.value(cmd::SpeedButton18Click)();
+    handlers.value(cmd::BitBtn1Click)();
     EXPECT_EQ(shown, 2);
 }
 

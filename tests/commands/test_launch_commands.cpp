@@ -40,7 +40,7 @@ struct LaunchFixture : ::testing::Test {
 };
 
 struct Handler {
-    const char* name;
+    HandlerId name;
     void (LaunchCommands::*handler)();
     bool saves;
     // Whether the message line already shows the command when the start fails.
@@ -48,12 +48,12 @@ struct Handler {
 };
 
 const Handler handlers[] = {
-    {"BitBtn8Click", &LaunchCommands::BitBtn8Click, true, false},
-    {"BitBtn7Click", &LaunchCommands::BitBtn7Click, true, false},
-    {"BitBtn6Click", &LaunchCommands::BitBtn6Click, false, true},
-    {"SpeedButton14Click", &LaunchCommands::SpeedButton14Click, true, false},
-    {"SpeedButton13Click", &LaunchCommands::SpeedButton13Click, false, false},
-    {"SpeedButton5Click", &LaunchCommands::SpeedButton5Click, false, true},
+    {cmd::BitBtn8Click, &LaunchCommands::BitBtn8Click, true, false},
+    {cmd::BitBtn7Click, &LaunchCommands::BitBtn7Click, true, false},
+    {cmd::BitBtn6Click, &LaunchCommands::BitBtn6Click, false, true},
+    {cmd::SpeedButton14Click, &LaunchCommands::SpeedButton14Click, true, false},
+    {cmd::SpeedButton13Click, &LaunchCommands::SpeedButton13Click, false, false},
+    {cmd::SpeedButton5Click, &LaunchCommands::SpeedButton5Click, false, true},
 };
 
 } // namespace

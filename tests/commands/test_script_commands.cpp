@@ -139,13 +139,13 @@ HandlerMap handlers_of(ScriptCommands& commands) {
     return handlers;
 }
 
-const char* const allHandlers[] = {"BitBtn2Click",     "MenuItem101Click", "SpeedButton15Click",
-                                   "MenuItem102Click", "BitBtn3Click",     "SpeedButton16Click",
-                                   "BitBtn4Click"};
+const HandlerId allHandlers[] = {
+    cmd::BitBtn2Click, cmd::MenuItem101Click,   cmd::SpeedButton15Click, cmd::MenuItem102Click,
+    cmd::BitBtn3Click, cmd::SpeedButton16Click, cmd::BitBtn4Click};
 
 struct Case {
     const char* why;
-    const char* handler;
+    HandlerId handler;
     QString folder;
     QString file;
     QByteArray text;
@@ -164,7 +164,7 @@ const QString fxHello = QStringLiteral("/opt/jdk/bin/java --module-path /opt/fx/
 
 const Case cases[] = {
     {"JDK folder, no package",
-     "BitBtn2Click",
+     cmd::BitBtn2Click,
      "u",
      "A.java",
      "public class A {}\n",
@@ -178,7 +178,7 @@ const Case cases[] = {
      "",
      ""},
     {"empty JDK folder, Cyrillic package, folder with a quote, dollar and semicolon",
-     "BitBtn2Click",
+     cmd::BitBtn2Click,
      "Мой 'урок' $x;y",
      "Привет.java",
      "package школа.демо;\npublic class Привет {}\n",
@@ -192,7 +192,7 @@ const Case cases[] = {
      "школа.демо",
      "-d ./"},
     {"blanks in the JDK folder and the file",
-     "BitBtn2Click",
+     cmd::BitBtn2Click,
      "a b",
      "my prog.java",
      "class X {}\n",
@@ -206,7 +206,7 @@ const Case cases[] = {
      "",
      ""},
     {"JDK 8 compile, a command in the file name",
-     "MenuItem101Click",
+     cmd::MenuItem101Click,
      "u",
      "x;touch pwned.java",
      "package p;\nclass X {}\n",
@@ -221,7 +221,7 @@ const Case cases[] = {
      "p",
      "-d ./"},
     {"run with the JDK, package",
-     "SpeedButton15Click",
+     cmd::SpeedButton15Click,
      "u/p",
      "B.java",
      "package a.b; // main\nclass B {}\n",
@@ -234,7 +234,7 @@ const Case cases[] = {
      "a.b",
      "-d ./"},
     {"run with an empty JDK 8 folder: bare java",
-     "MenuItem102Click",
+     cmd::MenuItem102Click,
      "u",
      "$D.java",
      "class D {}\n",
@@ -247,7 +247,7 @@ const Case cases[] = {
      "",
      ""},
     {"run with the JDK 8",
-     "MenuItem102Click",
+     cmd::MenuItem102Click,
      "u",
      "D.java",
      "class D {}\n",
@@ -260,7 +260,7 @@ const Case cases[] = {
      "",
      ""},
     {"JavaFX compile, package",
-     "BitBtn3Click",
+     cmd::BitBtn3Click,
      "fx",
      "Hello.java",
      "package app;\npublic class Hello {}\n",
@@ -276,7 +276,7 @@ const Case cases[] = {
      "app",
      "-d ./"},
     {"JavaFX run, empty folders",
-     "SpeedButton16Click",
+     cmd::SpeedButton16Click,
      "окно",
      "Окно.java",
      "public class Окно {}\n",
@@ -354,7 +354,7 @@ TEST(ScriptCommands, WriteTheScriptMakeItExecutableAndStartItWithBashInATerminal
 }
 
 TEST(ScriptCommands, OnAnEmptyEditorNothingHappens) {
-    for (const char* handler : allHandlers) {
+    for (HandlerId handler : allHandlers) {
         SCOPED_TRACE(handler);
         TestBench t;
         ASSERT_TRUE(QDir().mkpath(t.path("u")));
@@ -398,7 +398,7 @@ TEST(ScriptCommands, JavaEightCompileWithoutItsFolderDoesNothing) {
 
 // A new file that was never saved has no name: the save fails, nothing is written or started.
 TEST(ScriptCommands, AnUnsavedNewFileIsAnErrorAndNothingIsWritten) {
-    for (const char* handler : allHandlers) {
+    for (HandlerId handler : allHandlers) {
         SCOPED_TRACE(handler);
         TestBench t;
         ASSERT_TRUE(QDir::setCurrent(t.dir.path()));
@@ -423,10 +423,13 @@ TEST(ScriptCommands, AnUnsavedNewFileIsAnErrorAndNothingIsWritten) {
 TEST(ScriptCommands, ReadOnlyFolderAsAnUnprivilegedUser) {
     const QString role = as_unprivileged_role();
     if (!role.isEmpty()) {
-        const std::pair<const char*, QString> writers[] = {
-            {"BitBtn2Click", "0_compile_run.sh"},    {"MenuItem101Click", "0_compile_run.sh"},
-            {"SpeedButton15Click", "0_file_run.sh"}, {"MenuItem102Click", "0_file_run.sh"},
-            {"BitBtn3Click", "0_compile_run_fx.sh"}, {"SpeedButton16Click", "0_file_run_fx.sh"},
+        const std::pair<HandlerId, QString> writers[] = {
+            {cmd::BitBtn2Click, "0_compile_run.sh"},
+            {cmd::MenuItem101Click, "0_compile_run.sh"},
+            {cmd::SpeedButton15Click, "0_file_run.sh"},
+            {cmd::MenuItem102Click, "0_file_run.sh"},
+            {cmd::BitBtn3Click, "0_compile_run_fx.sh"},
+            {cmd::SpeedButton16Click, "0_file_run_fx.sh"},
         };
         for (const auto& [handler, scriptName] : writers) {
             SCOPED_TRACE(handler);

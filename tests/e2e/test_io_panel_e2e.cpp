@@ -2,6 +2,8 @@
 // buttons, a program that reads input.txt and writes output.txt in its folder, and the tabs
 // saved and reloaded through the panel's own buttons.
 #include "app/TForm1.h"
+#include "app/ViewCommands.h"
+#include "app/command_binder.h"
 #include "build/CompileCommands.h"
 #include "core/ProcessLauncher.h"
 #include "core/Shared.h"
@@ -48,10 +50,12 @@ TEST(InputOutputPanel, CompileRunAndReloadWithTheRealJdk) {
     Workbench bench{state, form.editor(), form, launcher, dialogs};
     CompileCommands compile(bench);
     EditingCommands editing(bench, form.inputMemo(), form.outputMemo(), {});
+    ViewCommands view(form);
     HandlerMap handlers;
     compile.addHandlers(handlers);
     editing.addHandlers(handlers);
-    form.attach(bench, handlers);
+    view.addHandlers(handlers);
+    bind_commands(form, bench, handlers);
 
     qputenv("FAKE_TERMINAL_OUT", dir.filePath("terminal.out").toUtf8());
     state.dirjdk = jdk;
@@ -60,22 +64,22 @@ TEST(InputOutputPanel, CompileRunAndReloadWithTheRealJdk) {
     state.dirfile = "/";
     form.editor().setWholeText(kSum);
 
-    form.command("MenuItem44")->trigger(); // "Input Output" on: the panel shows, tabs reload
-    EXPECT_TRUE(form.command("MenuItem44")->isChecked());
+    form.command(cmd::MenuItem44)->trigger(); // "Input Output" on: the panel shows, tabs reload
+    EXPECT_TRUE(form.command(cmd::MenuItem44)->isChecked());
     EXPECT_TRUE(form.inputOutputVisible());
 
-    form.command("SpeedButton9")->trigger(); // compile, waited for
+    form.command(cmd::SpeedButton9)->trigger(); // compile, waited for
     EXPECT_TRUE(QFileInfo::exists(folder + "/Sum.class"))
         << read_file(dir.filePath("terminal.out")).toStdString();
 
     form.inputMemo().setPlainText("20 22");
-    form.command("SpeedButton11")->trigger(); // save both tabs
+    form.command(cmd::SpeedButton11)->trigger(); // save both tabs
     EXPECT_EQ(read_file(folder + "/input.txt"), QByteArray("20 22\n"));
     EXPECT_EQ(read_file(folder + "/output.txt"), QByteArray());
 
-    form.command("SpeedButton10")->trigger(); // run, then reload at once
+    form.command(cmd::SpeedButton10)->trigger(); // run, then reload at once
     wait_for(folder + "/output.txt", "Сумма", 30000);
-    form.command("SpeedButton12")->trigger(); // the pupil reloads after the program ended
+    form.command(cmd::SpeedButton12)->trigger(); // the pupil reloads after the program ended
     EXPECT_EQ(form.outputMemo().toPlainText(), QStringLiteral("Сумма: 42"));
     EXPECT_EQ(form.inputMemo().toPlainText(), QStringLiteral("20 22"));
     EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();

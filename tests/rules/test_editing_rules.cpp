@@ -20,28 +20,28 @@ QByteArray line(const L& l) {
 }
 
 struct Expected {
-    const char* handler;
+    HandlerId handler;
     char place; // 'A', 'B' or 'C'
     std::vector<L> lines;
 };
 
 // The snippets of the "Вставить" menu in menu order.
 const std::vector<Expected> kExpected = {
-    {"MenuItem99Click", 'C', {{0, "/*", 0}, {3, "", 0}, {0, "*/", 0}}},
-    {"MenuItem80Click", 'B', {{0, "import java.util.Scanner;", 0}, {3, "", 0}}},
-    {"MenuItem95Click", 'B', {{0, "import java.util.ArrayList;", 0}, {3, "", 0}}},
-    {"MenuItem82Click", 'A', {{0, "public class first{  }", 0}, {3, "", 0}}},
-    {"MenuItem79Click", 'A', {{2, "public static void main(String[] args){ }", 0}, {3, "", 0}}},
-    {"MenuItem81Click", 'A', {{4, "Scanner s = new Scanner(System.in);", 0}, {3, "", 0}}},
-    {"MenuItem83Click", 'A', {{4, "System.out.println(\"Шаблон программы!\");", 0}, {3, "", 0}}},
-    {"MenuItem85Click",
+    {cmd::MenuItem99Click, 'C', {{0, "/*", 0}, {3, "", 0}, {0, "*/", 0}}},
+    {cmd::MenuItem80Click, 'B', {{0, "import java.util.Scanner;", 0}, {3, "", 0}}},
+    {cmd::MenuItem95Click, 'B', {{0, "import java.util.ArrayList;", 0}, {3, "", 0}}},
+    {cmd::MenuItem82Click, 'A', {{0, "public class first{  }", 0}, {3, "", 0}}},
+    {cmd::MenuItem79Click, 'A', {{2, "public static void main(String[] args){ }", 0}, {3, "", 0}}},
+    {cmd::MenuItem81Click, 'A', {{4, "Scanner s = new Scanner(System.in);", 0}, {3, "", 0}}},
+    {cmd::MenuItem83Click, 'A', {{4, "System.out.println(\"Шаблон программы!\");", 0}, {3, "", 0}}},
+    {cmd::MenuItem85Click,
      'A',
      {{0, "int num1 = 6;", 0},
       {0, "int num2 = 4;", 0},
       {0, "if(num1>num2){", 0},
       {4, "System.out.println(\"Первое число больше второго\");", 0},
       {0, "}", 0}}},
-    {"MenuItem86Click",
+    {cmd::MenuItem86Click,
      'A',
      {{0, "int num1 = 6;", 0},
       {0, "int num2 = 4;", 0},
@@ -51,7 +51,7 @@ const std::vector<Expected> kExpected = {
       {0, "else{", 1},
       {4, "System.out.println(\"Первое число меньше второго\");", 0},
       {0, "}", 1}}},
-    {"MenuItem87Click",
+    {cmd::MenuItem87Click,
      'A',
      {{0, "int num1 = 6;", 0},
       {0, "int num2 = 8;", 0},
@@ -64,7 +64,7 @@ const std::vector<Expected> kExpected = {
       {0, "else{", 2},
       {4, "System.out.println(\"Числа равны\");", 1},
       {0, "}", 1}}},
-    {"MenuItem88Click",
+    {cmd::MenuItem88Click,
      'A',
      {{0, "int num = 8;", 0},
       {0, "int num2 = 8;", 0},
@@ -83,13 +83,13 @@ const std::vector<Expected> kExpected = {
       {0, "default:", 1},
       {4, "System.out.println(\"число не равно 1, 8, 9\");", 1},
       {0, "}", 1}}},
-    {"MenuItem89Click",
+    {cmd::MenuItem89Click,
      'A',
      {{0, "int num = 8;", 0},
       {0, "for (int i = 1; i < 9; i++){", 1},
       {4, R"(System.out.printf("Квадрат числа %d равен %d \n", i, i * i);)", 1},
       {0, "}", 1}}},
-    {"MenuItem90Click",
+    {cmd::MenuItem90Click,
      'A',
      {{0, "int j = 7;", 0},
       {0, "while (j > 0){", 1},
@@ -97,26 +97,26 @@ const std::vector<Expected> kExpected = {
       {4, "System.out.println(j);", 0},
       {4, "j--;", 1},
       {0, "}", 1}}},
-    {"MenuItem91Click",
+    {cmd::MenuItem91Click,
      'A',
      {{0, "int j = 7;", 0},
       {0, "do{", 0},
       {4, "System.out.println(j);", 0},
       {4, "j--;", 0},
       {0, "}while (j > 0);", 0}}},
-    {"MenuItem92Click",
+    {cmd::MenuItem92Click,
      'C',
      {{0, "int[] nums2 = new int[5];   // массив из 5 чисел", 0}, {3, "", 0}}},
-    {"MenuItem93Click", 'C', {{0, "int[] nums = new int[] { 1, 2, 3, 5 };", 1}, {3, "", 0}}},
-    {"MenuItem94Click",
+    {cmd::MenuItem93Click, 'C', {{0, "int[] nums = new int[] { 1, 2, 3, 5 };", 1}, {3, "", 0}}},
+    {cmd::MenuItem94Click,
      'C',
      {{0, "int[][][] nums3 = new int[2][3][4]; //Объявление трехмерного массива", 1}, {3, "", 0}}},
-    {"MenuItem96Click",
+    {cmd::MenuItem96Click,
      'C',
      {{0, "ArrayList<String> people = new ArrayList<String>();", 0},
       {2, "// добавим в список ряд элементов", 0},
       {2, "people.add(\"Tom\");", 0}}},
-    {"MenuItem97Click",
+    {cmd::MenuItem97Click,
      'C',
      {{0, "StringBuffer strBuffer = new StringBuffer(\"hello\");", 0},
       {2, "// Метод append() добавляет подстроку в конец StringBuffer", 0},
@@ -144,24 +144,24 @@ TEST(SnippetTable, EveryItemHasItsExactLinesAndPlaceInMenuOrder) {
     for (size_t i = 0; i < kExpected.size(); ++i) {
         const Expected& e = kExpected[i];
         const Snippet& s = table[qsizetype(i)];
-        EXPECT_STREQ(s.handler, e.handler);
-        EXPECT_EQ(place_letter(s.place), e.place) << e.handler;
+        EXPECT_STREQ(s.handler.text(), e.handler.text());
+        EXPECT_EQ(place_letter(s.place), e.place) << e.handler.text();
         QByteArrayList lines;
         for (const L& l : e.lines)
             lines << line(l);
-        EXPECT_EQ(s.lines, lines) << e.handler;
+        EXPECT_EQ(s.lines, lines) << e.handler.text();
     }
 }
 
 TEST(SnippetTable, NoTabsAndTheBackslashIsTwoCharacters) {
     for (const Snippet& s : snippet_table()) {
         for (const QByteArray& l : s.lines) {
-            EXPECT_FALSE(l.contains('\t')) << s.handler;
-            EXPECT_FALSE(l.contains('\n')) << s.handler;
+            EXPECT_FALSE(l.contains('\t')) << s.handler.text();
+            EXPECT_FALSE(l.contains('\n')) << s.handler.text();
         }
     }
     const Snippet& forLoop = snippet_table()[11];
-    ASSERT_STREQ(forLoop.handler, "MenuItem89Click");
+    ASSERT_EQ(forLoop.handler, cmd::MenuItem89Click);
     EXPECT_TRUE(forLoop.lines[2].contains(QByteArray("%d \\n\"")));
 }
 

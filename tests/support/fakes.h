@@ -5,6 +5,7 @@
 #include "core/Shared.h"
 #include "core/Surface.h"
 #include "core/Workbench.h"
+#include "core/command_ids.h"
 #include "editor/SourceEditor.h"
 
 #include <QList>
@@ -12,6 +13,12 @@
 #include <QTemporaryDir>
 #include <deque>
 #include <memory>
+#include <ostream>
+
+// A control's or handler's name in test messages.
+template <typename Tag> std::ostream& operator<<(std::ostream& out, SystemName<Tag> name) {
+    return out << name.text();
+}
 
 // Records every launch; optionally fails or answers with output.
 class RecordingLauncher : public Launcher {

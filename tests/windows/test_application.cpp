@@ -1,5 +1,6 @@
 // The whole program as main() makes it, with scripted dialogs and a recording launcher.
 #include "app/Application.h"
+#include "app/command_table.h"
 #include "core/SecondaryWindow.h"
 #include "editor/SourceEditor.h"
 #include "support/fakes.h"
@@ -8,11 +9,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -45,9 +50,99 @@ TEST_F(ProgramFixture, StartsWithTheFileItsSettingsAndAllNineWindows) {
               QStringList({"Form2 Jar+", "Form3 Параметры", "Form4 Список ключевых слов",
                            "Form5 О проекте Varmo", "Form6 Автор", "Form7 Шаблоны проектов",
                            "Form8 Мастер создания runtime.", "Form9 INITFX"}));
-    for (const char* name : {"SpeedButton4", "SpeedButton7", "BitBtn5", "SpeedButton8", "MenuItem9",
-                             "MenuItem29", "SpeedButton9", "SpeedButton10"})
-        EXPECT_TRUE(form.command(name) && form.command(name)->isEnabled()) << name;
+}
+
+namespace {
+
+// Whether the table hides the control: its own row, or the row of a menu it lies in.
+bool hidden_by_table(const CommandEntry& entry) {
+    for (ControlId parent = entry.parent;;) {
+        const auto& table = command_table();
+        const auto row = std::find_if(table.begin(), table.end(),
+                                      [&](const CommandEntry& e) { return e.name == parent; });
+        if (row == table.end())
+            return !entry.visible;
+        if (!row->visible)
+            return true;
+        parent = row->parent;
+    }
+}
+
+// Whether anything the launcher was asked to start mentions the compiler: the program, its
+// words, or a script among its words.
+bool compiled(const QList<Launch>& launches) {
+    for (const Launch& launch : launches) {
+        QStringList words = launch.arguments;
+        words << launch.program;
+        for (const QString& word : words) {
+            if (word.contains(QLatin1String("javac")))
+                return true;
+            if (word.endsWith(QLatin1String(".sh")) && QFileInfo(word).isFile() &&
+                read_file(word).contains("javac"))
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+// The whole program connects every control of the command table to its handler: each control
+// with a handler is enabled unless the table hides it.
+TEST_F(ProgramFixture, EveryControlWithAHandlerIsConnectedAndEnabled) {
+    write_file(t.path("work/A.java"), "class A {}\n");
+    Application app(program(), {"A.java"}, t.path("work"), &t.dialogs, &t.launcher);
+    QStringList disabled;
+    int checked = 0;
+    for (const CommandEntry& entry : command_table()) {
+        if (entry.handler.isEmpty() || hidden_by_table(entry))
+            continue;
+        QAction* action = app.mainWindow().command(entry.name);
+        if (!action || !action->isEnabled())
+            disabled << entry.name.toString();
+        ++checked;
+    }
+    EXPECT_TRUE(disabled.isEmpty()) << disabled.join(' ').toStdString();
+    EXPECT_GT(checked, 100);
+}
+
+// Every command that saves or compiles the current source is marked in the table, so that the
+// text is checked for compile errors right after it.
+TEST_F(ProgramFixture, EveryCommandThatSavesOrCompilesChecksAfterIt) {
+    const QString source = t.path("work/A.java");
+    // Secondary windows that a command opens are closed again at once.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    closer.start(20);
+    QStringList unmarked, marked;
+    for (const CommandEntry& entry : command_table()) {
+        if (entry.handler.isEmpty())
+            continue;
+        write_file(source, "class A {}\n");
+        write_file(t.path("prog/jdk.ini"), "/opt/jdk\n/opt/fx\n/opt/jdk8\nxterm\n");
+        t.launcher.launches.clear();
+        Application app(program(), {source}, t.path("work"), &t.dialogs, &t.launcher);
+        const QByteArray changed = "public class A { int changed; }\n";
+        app.mainWindow().editor().setWholeText(changed);
+        // A file question ("Сохранить как", a file for the jar) is answered with the source.
+        t.dialogs.answers = {source};
+        QAction* action = app.mainWindow().command(entry.name);
+        ASSERT_TRUE(action) << entry.name;
+        // A hidden control cannot be clicked; its signal shows what it would do.
+        Q_EMIT action->triggered();
+        QApplication::processEvents();
+        const bool saved = read_file(source) == changed;
+        if ((saved || compiled(t.launcher.launches)) != entry.checkAfter)
+            (entry.checkAfter ? marked : unmarked) << entry.name.toString();
+        t.dialogs.answers.clear();
+    }
+    EXPECT_TRUE(unmarked.isEmpty())
+        << "save or compile without checkAfter: " << unmarked.join(' ').toStdString();
+    EXPECT_TRUE(marked.isEmpty()) << "checkAfter without saving or compiling: "
+                                  << marked.join(' ').toStdString();
 }
 
 TEST_F(ProgramFixture, WithoutFileTheCaptionIsVarmoAndNothingIsReported) {
@@ -82,9 +177,9 @@ TEST_F(ProgramFixture, InputOutputPanelCompilesAndRuns) {
     Application app(program(), {t.path("my work/Hello.java")}, t.path("work"), &t.dialogs,
                     &t.launcher);
     TForm1& form = app.mainWindow();
-    form.command("MenuItem44")->trigger();
-    form.command("SpeedButton9")->trigger();
-    form.command("SpeedButton10")->trigger();
+    form.command(cmd::MenuItem44)->trigger();
+    form.command(cmd::SpeedButton9)->trigger();
+    form.command(cmd::SpeedButton10)->trigger();
     EXPECT_TRUE(t.dialogs.errors.isEmpty()) << t.dialogs.errors.join('\n').toStdString();
     ASSERT_EQ(t.launcher.launches.size(), 2);
     EXPECT_EQ(t.launcher.launches[0].program, "/bin/javac");
@@ -103,7 +198,7 @@ TEST_F(ProgramFixture, CloseEndsTheProgram) {
     app.show();
     QApplication::processEvents();
     ASSERT_TRUE(app.mainWindow().isVisible());
-    app.mainWindow().command("MenuItem9")->trigger();
+    app.mainWindow().command(cmd::MenuItem9)->trigger();
     QApplication::processEvents();
     EXPECT_FALSE(app.mainWindow().isVisible());
 }

@@ -1,4 +1,5 @@
 // Compile-error marks in the real editor on the offscreen platform, with the real helper.
+#include "app/command_table.h"
 #include "checker/CheckClient.h"
 #include "checker/CheckMarks.h"
 #include "core/Shared.h"
@@ -122,13 +123,13 @@ TEST(CheckMarks, TypingOutdatesARunningCheckAndSavesCheckAtOnce) {
 
     HandlerMap handlers;
     int saved = 0;
-    handlers.insert("SpeedButton7Click", [&] { ++saved; });
-    m.marks.watchCommands(handlers);
+    handlers.insert(cmd::SpeedButton7Click, [&] { ++saved; });
+    m.marks.watchCommands(handlers, handlers_checked_after());
     // A text put in by a command is checked with the next save.
     m.t.setText("public class Main {\n}\n");
     QTest::qWait(50);
     EXPECT_EQ(m.markedLines(), 0); // the old marks went with the old text
-    handlers.value("SpeedButton7Click")();
+    handlers.value(cmd::SpeedButton7Click)();
     EXPECT_EQ(saved, 1);
     ASSERT_TRUE(m.waitMarks());
     EXPECT_TRUE(m.marks.messages().isEmpty());

@@ -1,4 +1,6 @@
 #include "app/TForm1.h"
+#include "app/command_binder.h"
+#include "app/command_table.h"
 #include "window_bench.h"
 
 #include <QAccessible>
@@ -21,7 +23,7 @@ struct Row {
 struct Control {
     const char* where; // "Panel1", a menu path "Файл > Создать", or "PopupMenu1"
     const char* text;  // hint or caption; "-" for a separator
-    const char* handler;
+    HandlerId handler;
     bool visible;
 };
 
@@ -40,147 +42,147 @@ const std::vector<Row> expectedMenus{
     {"О программе", true},
 };
 const std::vector<Control> expectedControls{
-    {"Panel1", "Открыть", "SpeedButton17Click", true},
-    {"Panel1", "Открыть", "SpeedButton4Click", true},
-    {"Panel1", "Сохранить", "SpeedButton7Click", true},
-    {"Panel1", "Сохранить как", "BitBtn5Click", true},
-    {"Panel1", "Параметры", "SpeedButton8Click", true},
-    {"Panel1", "Компилировать sh - скриптом", "BitBtn2Click", true},
-    {"Panel1", "Компилировать FX - код с помощью скриптового файла", "BitBtn3Click", true},
-    {"Panel1", "Запуск java - class с (sh - скриптом) ", "SpeedButton15Click", true},
-    {"Panel1", "Собрать jar файл", "SpeedButton3Click", true},
-    {"Panel1", "Добавить в jar файл", "SpeedButton18Click", true},
-    {"Panel1", "Создать Манифест", "SpeedButton19Click", true},
-    {"Panel1", "Компилировать и запустить", "SpeedButton6Click", false},
-    {"Panel1", "Компилировать", "SpeedButton2Click", false},
-    {"Panel1", "Компилировать FX - код", "BitBtn8Click", false},
-    {"Panel1", "Запуск java - class с (sh - скриптом) ", "SpeedButton16Click", false},
-    {"Panel1", "Запуск class файла", "SpeedButton1Click", false},
-    {"Panel1", "Запуск swing файла", "BitBtn6Click", false},
-    {"Panel1", "Запуск FX файла", "BitBtn7Click", false},
-    {"Panel1", "Запуск jar файла", "SpeedButton5Click", false},
-    {"Panel1", "Запуск java Applet-а", "SpeedButton13Click", false},
-    {"Panel1", "Увеличить шрифт", "Button2Click", false},
-    {"Panel1", "Уменьшить шрифт", "Button3Click", false},
-    {"Panel1", "Компилировать FX - код с помощью скриптового файла", "BitBtn4Click", false},
-    {"Panel1", "Компилировать java Applet", "SpeedButton14Click", false},
-    {"Файл", "Создать", "", true},
-    {"Файл > Создать", "Шаблон (Сумма двух целых чисел)", "MenuItem84Click", true},
-    {"Файл > Создать", "Шаблон консольного приложения", "MenuItem10Click", true},
-    {"Файл > Создать", "Шаблон оконного приложения", "MenuItem11Click", true},
-    {"Файл > Создать", "Шаблон приложения FX", "MenuItem45Click", true},
-    {"Файл > Создать", "Шаблон приложения input/output", "MenuItem46Click", true},
-    {"Файл > Создать", "Шаблон приложения Applet", "MenuItem47Click", true},
-    {"Файл > Создать", "Шаблоны проектов", "MenuItem63Click", true},
-    {"Файл", "Шаблоны проектов", "MenuItem63Click", true},
-    {"Файл", "Открыть", "SpeedButton4Click", true},
-    {"Файл", "Сохранить", "SpeedButton7Click", true},
-    {"Файл", "Сохранить как", "BitBtn5Click", true},
-    {"Файл", "Закрыть", "MenuItem9Click", true},
-    {"Правка", "Отменить", "MenuItem51Click", true},
-    {"Правка", "Вернуть", "MenuItem52Click", true},
-    {"Правка", "Вырезать", "MenuItem1Click", true},
-    {"Правка", "Копировать", "MenuItem2Click", true},
-    {"Правка", "Вставить", "MenuItem3Click", true},
-    {"Правка", "Удалить", "MenuItem61Click", true},
-    {"Правка", "Выделить все", "MenuItem62Click", true},
-    {"Правка", "-", "", true},
-    {"Правка", "Найти…", "MainMenu1_Edit_FindClick", true},
-    {"Правка", "Заменить…", "MainMenu1_Edit_ReplaceClick", true},
-    {"Правка", "Перейти к строке…", "MainMenu1_Edit_GoToLineClick", true},
-    {"Вставить", "(/* ... */) Многострочный комментарий", "MenuItem99Click", true},
-    {"Вставить", "import java.util.Scanner;", "MenuItem80Click", true},
-    {"Вставить", "import java.util.ArrayList;", "MenuItem95Click", true},
-    {"Вставить", "-", "", true},
-    {"Вставить", "class{}", "MenuItem82Click", true},
-    {"Вставить", "-", "", true},
-    {"Вставить", "main()", "MenuItem79Click", true},
-    {"Вставить", "-", "", true},
-    {"Вставить", "Scanner s = new Scanner(System.in);", "MenuItem81Click", true},
-    {"Вставить", "System.out.println(\"", "MenuItem83Click", true},
-    {"Вставить", "-", "", true},
-    {"Вставить", "if", "MenuItem85Click", true},
-    {"Вставить", "if/else", "MenuItem86Click", true},
-    {"Вставить", "if/elseif", "MenuItem87Click", true},
-    {"Вставить", "switch/case", "MenuItem88Click", true},
-    {"Вставить", "-", "", true},
-    {"Вставить", "for", "MenuItem89Click", true},
-    {"Вставить", "while", "MenuItem90Click", true},
-    {"Вставить", "do...while", "MenuItem91Click", true},
-    {"Вставить", "-", "", true},
-    {"Вставить", "int[] nums2 = new int[5];", "MenuItem92Click", true},
-    {"Вставить", "int[] nums = new int[] { 1, 2, 3, 5 };", "MenuItem93Click", true},
-    {"Вставить", "int[][][] nums3 = new int[2][3][4];", "MenuItem94Click", true},
-    {"Вставить", "-", "", true},
-    {"Вставить", "ArrayList<String> people = new ArrayList...", "MenuItem96Click", true},
-    {"Вставить", "-", "", true},
-    {"Вставить", "StringBuffer strBuffer = new StringBuffer...", "MenuItem97Click", true},
-    {"Вид", "Окно вывода", "MenuItem43Click", true},
-    {"Вид", "Input Output", "MenuItem44Click", true},
-    {"Компиляция", "Компилировать", "SpeedButton2Click", true},
-    {"Компиляция", "Компилировать и запустить", "SpeedButton6Click", true},
-    {"Компиляция", "Компилировать FX - код", "BitBtn8Click", true},
-    {"Компиляция", "Компилировать java Applet", "SpeedButton14Click", true},
-    {"Cкрипт", "Компилировать с помощью скриптового файла", "BitBtn2Click", true},
-    {"Cкрипт", "Компилировать JavaFX - код с помощью скриптового файла", "BitBtn3Click", true},
-    {"Cкрипт", "Компилировать (использовать java8) с помощью скриптового файла", "MenuItem101Click", true},
-    {"Запуск", "Запуск java - class - а (sh - скриптом) ", "SpeedButton15Click", true},
-    {"Запуск", "Запуск javafx - class - а (sh - скриптом) ", "SpeedButton16Click", true},
-    {"Запуск", "Запуск java8 - class - а (sh - скриптом) ", "MenuItem102Click", true},
-    {"Запуск", "Запуск", "SpeedButton1Click", false},
-    {"Запуск", "Запуск swing файла", "BitBtn6Click", false},
-    {"Запуск", "Запуск FX файла", "BitBtn7Click", false},
-    {"Запуск", "Запуск jar файла", "SpeedButton5Click", true},
-    {"Запуск", "Запуск java Applet-а (только для java8)", "SpeedButton13Click", true},
-    {"Сборка", "Собрать jar файл", "SpeedButton3Click", true},
-    {"Сборка", "Добавить в jar архив", "BitBtn1Click", true},
-    {"Сборка", "-", "", true},
-    {"Сборка", "Создать Манифест", "SpeedButton19Click", true},
-    {"Сборка", "Cоздать файл настроек (init.ini) для запуска", "MenuItem77Click", true},
-    {"Сборка", "Cоздать файл настроек(+FX) (init.ini) для запуска", "MenuItem109Click", true},
-    {"Сборка", "Скопировать файл (Запуск) в папку с программой", "MenuItem78Click", true},
-    {"Сборка", "Скопировать файл (Запуск (FX)) в папку с программой", "MenuItem110Click", true},
-    {"Сборка", "-", "", true},
-    {"Сборка", "Узнать необходимые модули (jdeps)", "MenuItem100Click", true},
-    {"Сборка", "-", "", true},
-    {"Сборка", "Мастер создания runtime", "MenuItem107Click", true},
-    {"Утилиты", "Экспорт в html", "MenuItem75Click", true},
-    {"Утилиты", "Преобразовать cp1251  в  utf8 ", "MenuItem30Click", true},
-    {"Утилиты", "Увеличить шрифт", "Button2Click", true},
-    {"Утилиты", "Уменьшить шрифт", "Button3Click", true},
-    {"Утилиты", "JSHELL", "MenuItem50Click", true},
-    {"Настройка", "Параметры", "SpeedButton8Click", true},
-    {"Настройка", "Создать ярлык для запуска", "MenuItem74Click", true},
-    {"Настройка", "Список ключевых слов", "MenuItem41Click", true},
-    {"О программе", "Шпаргалка по базовой Java-технологии", "MenuItem98Click", true},
-    {"О программе", "Команды jlink", "MenuItem105Click", true},
-    {"О программе", "-", "", true},
-    {"О программе", "О программе Varmo", "MenuItem26Click", true},
-    {"О программе", "Автор", "MenuItem27Click", true},
-    {"PopupMenu1", "Вырезать", "MenuItem1Click", true},
-    {"PopupMenu1", "Копировать", "MenuItem2Click", true},
-    {"PopupMenu1", "Вставить", "MenuItem3Click", true},
-    {"PopupMenu1", "Удалить", "MenuItem61Click", true},
-    {"PopupMenu1", "Выделить все", "MenuItem62Click", true},
-    {"PopupMenu1", "-", "", true},
-    {"PopupMenu1", "Повторить", "MenuItem52Click", true},
-    {"PopupMenu1", "Отменить", "MenuItem51Click", true},
-    {"PopupMenu1", "-", "", true},
-    {"PopupMenu1", "Компилировать sh - скриптом", "BitBtn2Click", true},
-    {"PopupMenu1", "Запуск class файла", "SpeedButton1Click", false},
-    {"PopupMenu1", "Запуск java - class с (sh - скриптом) ", "SpeedButton15Click", true},
-    {"PopupMenu1", "-", "", true},
-    {"PopupMenu1", "  Компилировать JavaFX - код с помощью скриптового файла", "BitBtn3Click", true},
-    {"PopupMenu1", "Запуск JavaFX - class - а (sh - скриптом) ", "SpeedButton16Click", true},
-    {"PopupMenu1", "-", "", true},
-    {"PopupMenu1", "Компилировать (java8) sh - скриптом", "MenuItem101Click", true},
-    {"PopupMenu1", "Запуск java8 - class с (sh - скриптом) ", "MenuItem102Click", true},
-    {"PopupMenu1", "-", "", true},
-    {"PopupMenu1", "Преобразовать cp1251  в  utf8 ", "MenuItem19Click", true},
-    {"PopupMenu1", "Остановить программу при закрытии", "MenuItem29Click", true},
-    {"PopupMenu1", "-", "", true},
-    {"PopupMenu1", "Увеличить шрифт", "Button2Click", true},
-    {"PopupMenu1", "Уменьшить шрифт", "Button3Click", true},
+    {"Panel1", "Открыть", cmd::SpeedButton17Click, true},
+    {"Panel1", "Открыть", cmd::SpeedButton4Click, true},
+    {"Panel1", "Сохранить", cmd::SpeedButton7Click, true},
+    {"Panel1", "Сохранить как", cmd::BitBtn5Click, true},
+    {"Panel1", "Параметры", cmd::SpeedButton8Click, true},
+    {"Panel1", "Компилировать sh - скриптом", cmd::BitBtn2Click, true},
+    {"Panel1", "Компилировать FX - код с помощью скриптового файла", cmd::BitBtn3Click, true},
+    {"Panel1", "Запуск java - class с (sh - скриптом) ", cmd::SpeedButton15Click, true},
+    {"Panel1", "Собрать jar файл", cmd::SpeedButton3Click, true},
+    {"Panel1", "Добавить в jar файл", cmd::SpeedButton18Click, true},
+    {"Panel1", "Создать Манифест", cmd::SpeedButton19Click, true},
+    {"Panel1", "Компилировать и запустить", cmd::SpeedButton6Click, false},
+    {"Panel1", "Компилировать", cmd::SpeedButton2Click, false},
+    {"Panel1", "Компилировать FX - код", cmd::BitBtn8Click, false},
+    {"Panel1", "Запуск java - class с (sh - скриптом) ", cmd::SpeedButton16Click, false},
+    {"Panel1", "Запуск class файла", cmd::SpeedButton1Click, false},
+    {"Panel1", "Запуск swing файла", cmd::BitBtn6Click, false},
+    {"Panel1", "Запуск FX файла", cmd::BitBtn7Click, false},
+    {"Panel1", "Запуск jar файла", cmd::SpeedButton5Click, false},
+    {"Panel1", "Запуск java Applet-а", cmd::SpeedButton13Click, false},
+    {"Panel1", "Увеличить шрифт", cmd::Button2Click, false},
+    {"Panel1", "Уменьшить шрифт", cmd::Button3Click, false},
+    {"Panel1", "Компилировать FX - код с помощью скриптового файла", cmd::BitBtn4Click, false},
+    {"Panel1", "Компилировать java Applet", cmd::SpeedButton14Click, false},
+    {"Файл", "Создать", HandlerId{}, true},
+    {"Файл > Создать", "Шаблон (Сумма двух целых чисел)", cmd::MenuItem84Click, true},
+    {"Файл > Создать", "Шаблон консольного приложения", cmd::MenuItem10Click, true},
+    {"Файл > Создать", "Шаблон оконного приложения", cmd::MenuItem11Click, true},
+    {"Файл > Создать", "Шаблон приложения FX", cmd::MenuItem45Click, true},
+    {"Файл > Создать", "Шаблон приложения input/output", cmd::MenuItem46Click, true},
+    {"Файл > Создать", "Шаблон приложения Applet", cmd::MenuItem47Click, true},
+    {"Файл > Создать", "Шаблоны проектов", cmd::MenuItem63Click, true},
+    {"Файл", "Шаблоны проектов", cmd::MenuItem63Click, true},
+    {"Файл", "Открыть", cmd::SpeedButton4Click, true},
+    {"Файл", "Сохранить", cmd::SpeedButton7Click, true},
+    {"Файл", "Сохранить как", cmd::BitBtn5Click, true},
+    {"Файл", "Закрыть", cmd::MenuItem9Click, true},
+    {"Правка", "Отменить", cmd::MenuItem51Click, true},
+    {"Правка", "Вернуть", cmd::MenuItem52Click, true},
+    {"Правка", "Вырезать", cmd::MenuItem1Click, true},
+    {"Правка", "Копировать", cmd::MenuItem2Click, true},
+    {"Правка", "Вставить", cmd::MenuItem3Click, true},
+    {"Правка", "Удалить", cmd::MenuItem61Click, true},
+    {"Правка", "Выделить все", cmd::MenuItem62Click, true},
+    {"Правка", "-", HandlerId{}, true},
+    {"Правка", "Найти…", cmd::MainMenu1_Edit_FindClick, true},
+    {"Правка", "Заменить…", cmd::MainMenu1_Edit_ReplaceClick, true},
+    {"Правка", "Перейти к строке…", cmd::MainMenu1_Edit_GoToLineClick, true},
+    {"Вставить", "(/* ... */) Многострочный комментарий", cmd::MenuItem99Click, true},
+    {"Вставить", "import java.util.Scanner;", cmd::MenuItem80Click, true},
+    {"Вставить", "import java.util.ArrayList;", cmd::MenuItem95Click, true},
+    {"Вставить", "-", HandlerId{}, true},
+    {"Вставить", "class{}", cmd::MenuItem82Click, true},
+    {"Вставить", "-", HandlerId{}, true},
+    {"Вставить", "main()", cmd::MenuItem79Click, true},
+    {"Вставить", "-", HandlerId{}, true},
+    {"Вставить", "Scanner s = new Scanner(System.in);", cmd::MenuItem81Click, true},
+    {"Вставить", "System.out.println(\"", cmd::MenuItem83Click, true},
+    {"Вставить", "-", HandlerId{}, true},
+    {"Вставить", "if", cmd::MenuItem85Click, true},
+    {"Вставить", "if/else", cmd::MenuItem86Click, true},
+    {"Вставить", "if/elseif", cmd::MenuItem87Click, true},
+    {"Вставить", "switch/case", cmd::MenuItem88Click, true},
+    {"Вставить", "-", HandlerId{}, true},
+    {"Вставить", "for", cmd::MenuItem89Click, true},
+    {"Вставить", "while", cmd::MenuItem90Click, true},
+    {"Вставить", "do...while", cmd::MenuItem91Click, true},
+    {"Вставить", "-", HandlerId{}, true},
+    {"Вставить", "int[] nums2 = new int[5];", cmd::MenuItem92Click, true},
+    {"Вставить", "int[] nums = new int[] { 1, 2, 3, 5 };", cmd::MenuItem93Click, true},
+    {"Вставить", "int[][][] nums3 = new int[2][3][4];", cmd::MenuItem94Click, true},
+    {"Вставить", "-", HandlerId{}, true},
+    {"Вставить", "ArrayList<String> people = new ArrayList...", cmd::MenuItem96Click, true},
+    {"Вставить", "-", HandlerId{}, true},
+    {"Вставить", "StringBuffer strBuffer = new StringBuffer...", cmd::MenuItem97Click, true},
+    {"Вид", "Окно вывода", cmd::MenuItem43Click, true},
+    {"Вид", "Input Output", cmd::MenuItem44Click, true},
+    {"Компиляция", "Компилировать", cmd::SpeedButton2Click, true},
+    {"Компиляция", "Компилировать и запустить", cmd::SpeedButton6Click, true},
+    {"Компиляция", "Компилировать FX - код", cmd::BitBtn8Click, true},
+    {"Компиляция", "Компилировать java Applet", cmd::SpeedButton14Click, true},
+    {"Cкрипт", "Компилировать с помощью скриптового файла", cmd::BitBtn2Click, true},
+    {"Cкрипт", "Компилировать JavaFX - код с помощью скриптового файла", cmd::BitBtn3Click, true},
+    {"Cкрипт", "Компилировать (использовать java8) с помощью скриптового файла", cmd::MenuItem101Click, true},
+    {"Запуск", "Запуск java - class - а (sh - скриптом) ", cmd::SpeedButton15Click, true},
+    {"Запуск", "Запуск javafx - class - а (sh - скриптом) ", cmd::SpeedButton16Click, true},
+    {"Запуск", "Запуск java8 - class - а (sh - скриптом) ", cmd::MenuItem102Click, true},
+    {"Запуск", "Запуск", cmd::SpeedButton1Click, false},
+    {"Запуск", "Запуск swing файла", cmd::BitBtn6Click, false},
+    {"Запуск", "Запуск FX файла", cmd::BitBtn7Click, false},
+    {"Запуск", "Запуск jar файла", cmd::SpeedButton5Click, true},
+    {"Запуск", "Запуск java Applet-а (только для java8)", cmd::SpeedButton13Click, true},
+    {"Сборка", "Собрать jar файл", cmd::SpeedButton3Click, true},
+    {"Сборка", "Добавить в jar архив", cmd::BitBtn1Click, true},
+    {"Сборка", "-", HandlerId{}, true},
+    {"Сборка", "Создать Манифест", cmd::SpeedButton19Click, true},
+    {"Сборка", "Cоздать файл настроек (init.ini) для запуска", cmd::MenuItem77Click, true},
+    {"Сборка", "Cоздать файл настроек(+FX) (init.ini) для запуска", cmd::MenuItem109Click, true},
+    {"Сборка", "Скопировать файл (Запуск) в папку с программой", cmd::MenuItem78Click, true},
+    {"Сборка", "Скопировать файл (Запуск (FX)) в папку с программой", cmd::MenuItem110Click, true},
+    {"Сборка", "-", HandlerId{}, true},
+    {"Сборка", "Узнать необходимые модули (jdeps)", cmd::MenuItem100Click, true},
+    {"Сборка", "-", HandlerId{}, true},
+    {"Сборка", "Мастер создания runtime", cmd::MenuItem107Click, true},
+    {"Утилиты", "Экспорт в html", cmd::MenuItem75Click, true},
+    {"Утилиты", "Преобразовать cp1251  в  utf8 ", cmd::MenuItem30Click, true},
+    {"Утилиты", "Увеличить шрифт", cmd::Button2Click, true},
+    {"Утилиты", "Уменьшить шрифт", cmd::Button3Click, true},
+    {"Утилиты", "JSHELL", cmd::MenuItem50Click, true},
+    {"Настройка", "Параметры", cmd::SpeedButton8Click, true},
+    {"Настройка", "Создать ярлык для запуска", cmd::MenuItem74Click, true},
+    {"Настройка", "Список ключевых слов", cmd::MenuItem41Click, true},
+    {"О программе", "Шпаргалка по базовой Java-технологии", cmd::MenuItem98Click, true},
+    {"О программе", "Команды jlink", cmd::MenuItem105Click, true},
+    {"О программе", "-", HandlerId{}, true},
+    {"О программе", "О программе Varmo", cmd::MenuItem26Click, true},
+    {"О программе", "Автор", cmd::MenuItem27Click, true},
+    {"PopupMenu1", "Вырезать", cmd::MenuItem1Click, true},
+    {"PopupMenu1", "Копировать", cmd::MenuItem2Click, true},
+    {"PopupMenu1", "Вставить", cmd::MenuItem3Click, true},
+    {"PopupMenu1", "Удалить", cmd::MenuItem61Click, true},
+    {"PopupMenu1", "Выделить все", cmd::MenuItem62Click, true},
+    {"PopupMenu1", "-", HandlerId{}, true},
+    {"PopupMenu1", "Повторить", cmd::MenuItem52Click, true},
+    {"PopupMenu1", "Отменить", cmd::MenuItem51Click, true},
+    {"PopupMenu1", "-", HandlerId{}, true},
+    {"PopupMenu1", "Компилировать sh - скриптом", cmd::BitBtn2Click, true},
+    {"PopupMenu1", "Запуск class файла", cmd::SpeedButton1Click, false},
+    {"PopupMenu1", "Запуск java - class с (sh - скриптом) ", cmd::SpeedButton15Click, true},
+    {"PopupMenu1", "-", HandlerId{}, true},
+    {"PopupMenu1", "  Компилировать JavaFX - код с помощью скриптового файла", cmd::BitBtn3Click, true},
+    {"PopupMenu1", "Запуск JavaFX - class - а (sh - скриптом) ", cmd::SpeedButton16Click, true},
+    {"PopupMenu1", "-", HandlerId{}, true},
+    {"PopupMenu1", "Компилировать (java8) sh - скриптом", cmd::MenuItem101Click, true},
+    {"PopupMenu1", "Запуск java8 - class с (sh - скриптом) ", cmd::MenuItem102Click, true},
+    {"PopupMenu1", "-", HandlerId{}, true},
+    {"PopupMenu1", "Преобразовать cp1251  в  utf8 ", cmd::MenuItem19Click, true},
+    {"PopupMenu1", "Остановить программу при закрытии", cmd::MenuItem29Click, true},
+    {"PopupMenu1", "-", HandlerId{}, true},
+    {"PopupMenu1", "Увеличить шрифт", cmd::Button2Click, true},
+    {"PopupMenu1", "Уменьшить шрифт", cmd::Button3Click, true},
 };
 // clang-format on
 
@@ -195,7 +197,7 @@ std::vector<std::string> expected_rows() {
     std::vector<std::string> out;
     for (const Control& c : expectedControls)
         out.push_back(row_text(QString::fromUtf8(c.where), QString::fromUtf8(c.text),
-                               QString::fromUtf8(c.handler), c.visible));
+                               c.handler.toString(), c.visible));
     return out;
 }
 
@@ -255,11 +257,11 @@ TEST(CommandTable, CaptionsAreExactBytes) {
     const auto* script = w.form.findChild<QMenu*>(QStringLiteral("MenuItem22"));
     ASSERT_NE(script, nullptr);
     EXPECT_EQ(script->title().toUtf8(), QByteArray("C\xd0\xba\xd1\x80\xd0\xb8\xd0\xbf\xd1\x82"));
-    EXPECT_EQ(w.command("MenuItem77")->text().toUtf8().left(1), QByteArray("C"));
-    EXPECT_EQ(w.command("MenuItem30")->text(), QStringLiteral("Преобразовать cp1251  в  utf8 "));
-    EXPECT_EQ(w.command("SpeedButton15")->toolTip(),
+    EXPECT_EQ(w.command(cmd::MenuItem77)->text().toUtf8().left(1), QByteArray("C"));
+    EXPECT_EQ(w.command(cmd::MenuItem30)->text(), QStringLiteral("Преобразовать cp1251  в  utf8 "));
+    EXPECT_EQ(w.command(cmd::SpeedButton15)->toolTip(),
               QStringLiteral("Запуск java - class с (sh - скриптом) "));
-    EXPECT_EQ(w.command("MenuItem106")->text(),
+    EXPECT_EQ(w.command(cmd::MenuItem106)->text(),
               QStringLiteral("  Компилировать JavaFX - код с помощью скриптового файла"));
 }
 
@@ -327,10 +329,10 @@ TEST(CommandTable, ShortcutsAndCheckMarks) {
     EXPECT_EQ(shortcuts, expected);
     EXPECT_EQ(checks,
               (QStringList{QStringLiteral("MenuItem43=1"), QStringLiteral("MenuItem44=0")}));
-    EXPECT_EQ(w.command("MainMenu1_Utilities_FontLarger")->text(),
+    EXPECT_EQ(w.command(cmd::MainMenu1_Utilities_FontLarger)->text(),
               QStringLiteral("Увеличить шрифт"));
     // A key beside an item leaves its caption as it is.
-    EXPECT_EQ(w.command("MainMenu1_File_Save")->text(), QStringLiteral("Сохранить"));
+    EXPECT_EQ(w.command(cmd::MainMenu1_File_Save)->text(), QStringLiteral("Сохранить"));
 }
 
 TEST(CommandTable, ObjectNamesAreUniqueAndItemsKeepTheirSystemNames) {
@@ -345,51 +347,61 @@ TEST(CommandTable, ObjectNamesAreUniqueAndItemsKeepTheirSystemNames) {
     EXPECT_EQ(QSet<QString>(actions.begin(), actions.end()).size(), actions.size());
     EXPECT_EQ(QSet<QString>(widgets.begin(), widgets.end()).size(), widgets.size());
     // Items whose handler carries their own name keep it.
-    for (const char* name : {"MenuItem9", "MenuItem29", "MenuItem43", "MenuItem44", "MenuItem77",
-                             "MenuItem107", "MenuItem19", "SpeedButton3", "BitBtn2"}) {
+    for (ControlId name :
+         {cmd::MenuItem9, cmd::MenuItem29, cmd::MenuItem43, cmd::MenuItem44, cmd::MenuItem77,
+          cmd::MenuItem107, cmd::MenuItem19, cmd::SpeedButton3, cmd::BitBtn2}) {
         const QAction* a = w.command(name);
-        ASSERT_NE(a, nullptr) << name;
-        EXPECT_EQ(handler_of(a), QString::fromLatin1(name) + QStringLiteral("Click"));
+        ASSERT_NE(a, nullptr) << name.text();
+        EXPECT_EQ(handler_of(a), name.toString() + QStringLiteral("Click"));
     }
 }
 
+// Each control runs the handler its row names, then the row's `andThen` handler, and nothing
+// else.
 TEST(CommandTable, EveryControlRunsItsHandler) {
     WindowBench w;
-    // The window runs these itself (their behaviour is tested with the window).
-    const QSet<QString> own = {QStringLiteral("SpeedButton8Click"),
-                               QStringLiteral("MenuItem43Click"),
-                               QStringLiteral("MenuItem44Click"),
-                               QStringLiteral("SpeedButton9Click"),
-                               QStringLiteral("SpeedButton10Click"),
-                               QStringLiteral("MainMenu1_Edit_FindClick"),
-                               QStringLiteral("MainMenu1_Edit_ReplaceClick")};
     RecordingHandlers handlers;
-    for (const Control& c : expectedControls)
-        if (*c.handler && !own.contains(QString::fromUtf8(c.handler)))
-            handlers.add(QString::fromUtf8(c.handler));
-    w.form.attach(w.bench, handlers.map);
+    for (const CommandEntry& entry : command_table())
+        if (!entry.handler.isEmpty() && !handlers.map.contains(entry.handler))
+            handlers.add(entry.handler);
+    bind_commands(w.form, w.bench, handlers.map);
 
     int triggered = 0;
-    for (QAction* a : w.form.findChildren<QAction*>()) {
-        const QString handler = handler_of(a);
-        if (handler.isEmpty() || own.contains(handler) || !handlers.map.contains(handler))
+    for (const CommandEntry& entry : command_table()) {
+        if (entry.handler.isEmpty())
             continue;
+        QAction* a = w.command(entry.name);
+        ASSERT_NE(a, nullptr) << entry.name.text();
         // Hidden actions cannot be triggered; shown for a moment, they must be connected too.
         const bool hidden = !a->isVisible();
         a->setVisible(true);
-        ASSERT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+        ASSERT_TRUE(a->isEnabled()) << entry.name.text();
         handlers.ran.clear();
         a->trigger();
         a->setVisible(!hidden);
-        EXPECT_EQ(handlers.ran, QStringList{handler}) << a->objectName().toStdString();
+        QStringList expected{entry.handler.toString()};
+        if (!entry.andThen.isEmpty())
+            expected << entry.andThen.toString();
+        EXPECT_EQ(handlers.ran, expected) << entry.name.text();
         ++triggered;
     }
     EXPECT_GT(triggered, 100);
+    // The input/output panel's buttons and "Input Output" are the rows that run two handlers.
+    EXPECT_EQ(w.command(cmd::SpeedButton9)->property("handler").toString(),
+              cmd::SpeedButton2Click.toString());
+    QStringList twice;
+    for (const CommandEntry& entry : command_table())
+        if (!entry.andThen.isEmpty())
+            twice << entry.name.toString() + QLatin1Char('=') + entry.handler.toString() +
+                         QLatin1Char('+') + entry.andThen.toString();
+    EXPECT_EQ(twice,
+              (QStringList{QStringLiteral("SpeedButton10=SpeedButton1Click+SpeedButton12Click"),
+                           QStringLiteral("MenuItem44=MenuItem44Click+SpeedButton12Click")}));
 }
 
 TEST(CommandTable, ControlsWithoutHandlerAreDisabled) {
     WindowBench w;
-    w.form.attach(w.bench, HandlerMap{});
+    w.attach(HandlerMap{});
     QStringList enabled;
     for (const QAction* a : w.form.findChildren<QAction*>())
         if (!handler_of(a).isEmpty() && a->isEnabled())

@@ -42,8 +42,8 @@ struct DeployWindows : ::testing::Test {
                                             QStringList{folder + "/Hello.java"}, t.path("."),
                                             &t.dialogs, &t.launcher);
     }
-    TForm8& form8() { return *app->mainWindow().secondaryWindows().form8; }
-    TForm9& form9() { return *app->mainWindow().secondaryWindows().form9; }
+    TForm8& form8() { return *app->secondaryWindows().form8; }
+    TForm9& form9() { return *app->secondaryWindows().form9; }
     template <typename W> W* in8(const char* name) {
         form8().ensureBuilt();
         W* w = form8().findChild<W*>(QString::fromLatin1(name));
@@ -62,12 +62,6 @@ struct DeployWindows : ::testing::Test {
 };
 
 } // namespace
-
-TEST_F(DeployWindows, MenuItemsAreEnabled) {
-    for (const char* name : {"MenuItem77", "MenuItem109", "MenuItem78", "MenuItem110",
-                             "MenuItem100", "MenuItem107", "MenuItem74"})
-        EXPECT_TRUE(app->mainWindow().command(name)->isEnabled()) << name;
-}
 
 TEST_F(DeployWindows, InitFxWindowWritesTheFileAndKeepsItsBoxes) {
     TForm9& f = form9();

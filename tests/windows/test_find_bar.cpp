@@ -70,12 +70,12 @@ TEST(KeyTable, EveryKeyOfTheProgramIsUniqueAndTheMenusShowTheEditorsOwn) {
     // The find bar's window keys exist once the bar was made.
     w.form.findBar();
     const QMap<QString, QsciCommand::Command> shownOnly{
-        {QStringLiteral("MenuItem51"), QsciCommand::Undo},
-        {QStringLiteral("MenuItem52"), QsciCommand::Redo},
-        {QStringLiteral("MenuItem1"), QsciCommand::SelectionCut},
-        {QStringLiteral("MenuItem2"), QsciCommand::SelectionCopy},
-        {QStringLiteral("MenuItem3"), QsciCommand::Paste},
-        {QStringLiteral("MenuItem62"), QsciCommand::SelectAll},
+        {cmd::MenuItem51.toString(), QsciCommand::Undo},
+        {cmd::MenuItem52.toString(), QsciCommand::Redo},
+        {cmd::MenuItem1.toString(), QsciCommand::SelectionCut},
+        {cmd::MenuItem2.toString(), QsciCommand::SelectionCopy},
+        {cmd::MenuItem3.toString(), QsciCommand::Paste},
+        {cmd::MenuItem62.toString(), QsciCommand::SelectAll},
     };
     QStringList bound;
     for (const QAction* a : w.form.findChildren<QAction*>()) {
@@ -116,16 +116,18 @@ TEST(KeyTable, EveryKeyOfTheProgramIsUniqueAndTheMenusShowTheEditorsOwn) {
                          QStringLiteral("MenuItem98=F1"),
                      }))
         << bound.join(QLatin1Char(' ')).toStdString();
-    EXPECT_EQ(w.command("MenuItem33")->property("handler").toString(), "BitBtn2Click");
-    EXPECT_EQ(w.command("MenuItem98")->property("handler").toString(), "MenuItem98Click");
+    EXPECT_EQ(w.command(cmd::MenuItem33)->property("handler").toString(),
+              cmd::BitBtn2Click.toString());
+    EXPECT_EQ(w.command(cmd::MenuItem98)->property("handler").toString(),
+              cmd::MenuItem98Click.toString());
 }
 
 TEST(KeyTable, TheEditorsKeysRunOnceAndTheMenuKeysReachTheirItems) {
     WindowBench w;
     RecordingHandlers handlers;
-    handlers.add({"MenuItem51Click", "SpeedButton7Click", "BitBtn2Click", "MenuItem98Click",
-                  "SpeedButton4Click", "BitBtn5Click"});
-    w.form.attach(w.bench, handlers.map);
+    handlers.add({cmd::MenuItem51Click, cmd::SpeedButton7Click, cmd::BitBtn2Click,
+                  cmd::MenuItem98Click, cmd::SpeedButton4Click, cmd::BitBtn5Click});
+    w.attach(handlers.map);
     show_window(w.form);
     SourceEditor& editor = w.form.editor();
     editor.setWholeText("class A {}\n");
@@ -141,8 +143,10 @@ TEST(KeyTable, TheEditorsKeysRunOnceAndTheMenuKeysReachTheirItems) {
     QTest::keyClick(&editor, Qt::Key_F1);
     QTest::keyClick(&editor, Qt::Key_O, Qt::ControlModifier);
     QTest::keyClick(&editor, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(handlers.ran, (QStringList{"SpeedButton7Click", "BitBtn2Click", "MenuItem98Click",
-                                         "SpeedButton4Click", "BitBtn5Click"}));
+    EXPECT_EQ(handlers.ran,
+              (QStringList{cmd::SpeedButton7Click.toString(), cmd::BitBtn2Click.toString(),
+                           cmd::MenuItem98Click.toString(), cmd::SpeedButton4Click.toString(),
+                           cmd::BitBtn5Click.toString()}));
     EXPECT_EQ(editor.wholeText(), QByteArray("class A {}\n"));
 }
 

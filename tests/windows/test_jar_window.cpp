@@ -85,14 +85,14 @@ TEST(JarWindow, OpeningReloadsTheListFileOnceAndButtonsRunTheirCommands) {
     TestBench t;
     TForm2 form;
     // Before attach() the list commands cannot run.
-    for (const char* name : {"BitBtn1", "BitBtn2", "Button2"})
-        EXPECT_FALSE(button(form, name)->isEnabled()) << name;
+    for (ControlId name : {cmd::form2::BitBtn1, cmd::form2::BitBtn2, cmd::form2::Button2})
+        EXPECT_FALSE(button(form, name.text())->isEnabled()) << name;
     JarListCommands commands(t.bench, form);
     HandlerMap handlers;
     commands.addHandlers(handlers);
     form.attach(t.bench, handlers);
-    for (const char* name : {"BitBtn1", "BitBtn2", "Button2"})
-        EXPECT_TRUE(button(form, name)->isEnabled()) << name;
+    for (ControlId name : {cmd::form2::BitBtn1, cmd::form2::BitBtn2, cmd::form2::Button2})
+        EXPECT_TRUE(button(form, name.text())->isEnabled()) << name;
 
     t.state.fullfilename = t.path(QStringLiteral("w/A.java"));
     write_file(t.path(QStringLiteral("w/file_dir.ini")), "saved.png\n");
@@ -128,12 +128,7 @@ TEST(JarWindow, TheProgramsControlsAreConnected) {
     Application app(t.path(QStringLiteral("prog/Varmo-mini")), {t.path("work/Hello.java")},
                     t.path(QStringLiteral("work")), &t.dialogs, &t.launcher);
     TForm1& form = app.mainWindow();
-    for (const char* name :
-         {"SpeedButton3", "SpeedButton18", "SpeedButton19", "MainMenu1_Build_Jar",
-          "MainMenu1_Build_AddToJar", "MainMenu1_Build_Manifest"})
-        EXPECT_TRUE(form.command(name) && form.command(name)->isEnabled()) << name;
-
-    TForm2* form2 = form.secondaryWindows().form2;
+    TForm2* form2 = app.secondaryWindows().form2;
     ASSERT_TRUE(form2);
     // Open the window from the menu, add a file, close it.
     t.dialogs.answers = {t.path(QStringLiteral("work/мой рисунок.png"))};
@@ -141,10 +136,10 @@ TEST(JarWindow, TheProgramsControlsAreConnected) {
         button(*form2, "BitBtn1")->click();
         button(*form2, "BitBtn3")->click();
     });
-    form.command("MainMenu1_Build_AddToJar")->trigger();
+    form.command(cmd::MainMenu1_Build_AddToJar)->trigger();
     EXPECT_EQ(form2->entries(), QStringList{"мой рисунок.png"});
 
-    form.command("SpeedButton3")->trigger();
+    form.command(cmd::SpeedButton3)->trigger();
     EXPECT_TRUE(t.dialogs.errors.isEmpty()) << t.dialogs.errors.join('\n').toStdString();
     ASSERT_EQ(t.launcher.launches.size(), 1);
     EXPECT_EQ(t.launcher.launches[0].arguments, QStringList({"-cvfm", "Hello.jar", "MYMANIFEST.MF",

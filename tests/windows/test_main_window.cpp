@@ -28,6 +28,9 @@ template <typename T = QWidget> T* child(TForm1& form, const char* name) {
     EXPECT_NE(w, nullptr) << name;
     return w;
 }
+template <typename T = QWidget> T* child(TForm1& form, ControlId name) {
+    return child<T>(form, name.text());
+}
 
 QString accessible_name(QObject* o) {
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(o);
@@ -73,15 +76,15 @@ TEST(MainWindow, LayoutAtStart) {
     EXPECT_EQ(&f.inputMemo(), child(f, "Memo2"));
     EXPECT_EQ(&f.outputMemo(), child(f, "Memo3"));
 
-    auto* panel5 = child(f, "Panel5");
+    auto* panel5 = child(f, cmd::Panel5);
     EXPECT_EQ(panel5->width(), 110);
     EXPECT_EQ(panel5->palette().color(QPalette::Window),
               panel5->palette().color(QPalette::ToolTipBase));
-    const std::pair<const char*, QString> buttons[] = {
-        {"SpeedButton9", QStringLiteral("Компилировать")},
-        {"SpeedButton10", QStringLiteral("Запустить")},
-        {"SpeedButton11", QStringLiteral("Сохранить файлы")},
-        {"SpeedButton12", QStringLiteral("Перечитать файлы")}};
+    const std::pair<ControlId, QString> buttons[] = {
+        {cmd::SpeedButton9, QStringLiteral("Компилировать")},
+        {cmd::SpeedButton10, QStringLiteral("Запустить")},
+        {cmd::SpeedButton11, QStringLiteral("Сохранить файлы")},
+        {cmd::SpeedButton12, QStringLiteral("Перечитать файлы")}};
     for (const auto& [name, accessible] : buttons) {
         auto* b = child<QToolButton>(f, name);
         EXPECT_EQ(b->parentWidget(), panel5);
@@ -101,11 +104,11 @@ TEST(MainWindow, LayoutAtStart) {
 
 TEST(MainWindow, ShownPanelsHaveTheirHeights) {
     WindowBench w;
-    w.form.attach(w.bench, HandlerMap{});
+    w.attach(HandlerMap{});
     show_window(w.form);
-    EXPECT_EQ(child(w.form, "Panel1")->height(), 40);
+    EXPECT_EQ(child(w.form, cmd::Panel1)->height(), 40);
     EXPECT_EQ(child(w.form, "Panel2")->height(), 40);
-    w.command("MenuItem44")->trigger();
+    w.command(cmd::MenuItem44)->trigger();
     QApplication::processEvents();
     EXPECT_EQ(child(w.form, "Panel4")->height(), 100);
     EXPECT_EQ(child(w.form, "Panel2")->height(), 40);
@@ -114,11 +117,11 @@ TEST(MainWindow, ShownPanelsHaveTheirHeights) {
 TEST(MainWindow, ViewMenuTogglesThePanelsWithTheirCheckMarks) {
     WindowBench w;
     RecordingHandlers handlers;
-    handlers.add({"SpeedButton12Click"});
-    w.form.attach(w.bench, handlers.map);
+    handlers.add({cmd::SpeedButton12Click});
+    w.attach(handlers.map);
     show_window(w.form);
-    QAction* io = w.command("MenuItem44");
-    QAction* messages = w.command("MenuItem43");
+    QAction* io = w.command(cmd::MenuItem44);
+    QAction* messages = w.command(cmd::MenuItem43);
     QWidget* panel4 = child(w.form, "Panel4");
     QWidget* panel2 = child(w.form, "Panel2");
 
@@ -130,8 +133,8 @@ TEST(MainWindow, ViewMenuTogglesThePanelsWithTheirCheckMarks) {
     EXPECT_FALSE(io->isChecked());
     EXPECT_FALSE(panel4->isVisible());
     // Both ways the panel is reloaded afterwards.
-    EXPECT_EQ(handlers.ran, (QStringList{QStringLiteral("SpeedButton12Click"),
-                                         QStringLiteral("SpeedButton12Click")}));
+    EXPECT_EQ(handlers.ran, (QStringList{cmd::SpeedButton12Click.toString(),
+                                         cmd::SpeedButton12Click.toString()}));
 
     w.form.setMessage(QStringLiteral("javac A.java"));
     messages->trigger();
@@ -153,48 +156,27 @@ TEST(MainWindow, ViewMenuTogglesThePanelsWithTheirCheckMarks) {
 TEST(MainWindow, InputOutputButtonsRunCompileAndRun) {
     WindowBench w;
     RecordingHandlers handlers;
-    handlers.add({"SpeedButton2Click", "SpeedButton1Click", "SpeedButton12Click"});
-    w.form.attach(w.bench, handlers.map);
-    child<QToolButton>(w.form, "SpeedButton9")->click();
-    EXPECT_EQ(handlers.ran, QStringList{QStringLiteral("SpeedButton2Click")});
+    handlers.add({cmd::SpeedButton2Click, cmd::SpeedButton1Click, cmd::SpeedButton12Click});
+    w.attach(handlers.map);
+    child<QToolButton>(w.form, cmd::SpeedButton9)->click();
+    EXPECT_EQ(handlers.ran, QStringList{cmd::SpeedButton2Click.toString()});
     handlers.ran.clear();
-    child<QToolButton>(w.form, "SpeedButton10")->click();
-    EXPECT_EQ(handlers.ran, (QStringList{QStringLiteral("SpeedButton1Click"),
-                                         QStringLiteral("SpeedButton12Click")}));
+    child<QToolButton>(w.form, cmd::SpeedButton10)->click();
+    EXPECT_EQ(handlers.ran,
+              (QStringList{cmd::SpeedButton1Click.toString(), cmd::SpeedButton12Click.toString()}));
     // Saving the panel's files is not there yet: its button does nothing.
-    EXPECT_FALSE(child<QToolButton>(w.form, "SpeedButton11")->isEnabled());
-    EXPECT_TRUE(child<QToolButton>(w.form, "SpeedButton12")->isEnabled());
-}
-
-TEST(MainWindow, ParametersShowsForm3Modally) {
-    WindowBench w;
-    TForm3 form3(&w.form);
-    SecondaryWindows windows;
-    windows.form3 = &form3;
-    w.form.setSecondaryWindows(windows);
-    w.form.attach(w.bench, HandlerMap{});
-    show_window(w.form);
-
-    for (const char* control : {"SpeedButton8", "MainMenu1_Settings_Parameters"}) {
-        bool shownModally = false;
-        QTimer::singleShot(0, &form3, [&] {
-            shownModally = form3.isVisible() && QApplication::activeModalWidget() == &form3;
-            form3.reject();
-        });
-        w.command(control)->trigger();
-        EXPECT_TRUE(shownModally) << control;
-        EXPECT_FALSE(form3.isVisible()) << control;
-    }
+    EXPECT_FALSE(child<QToolButton>(w.form, cmd::SpeedButton11)->isEnabled());
+    EXPECT_TRUE(child<QToolButton>(w.form, cmd::SpeedButton12)->isEnabled());
 }
 
 TEST(MainWindow, AFailingHandlerIsReportedAndTheWindowGoesOn) {
     WindowBench w;
     HandlerMap handlers;
-    handlers.insert(QStringLiteral("SpeedButton4Click"), [] {
+    handlers.insert(cmd::SpeedButton4Click, [] {
         throw PlatformError(QStringLiteral("Не удалось открыть файл «/x»: нет доступа"));
     });
-    w.form.attach(w.bench, handlers);
-    w.command("MainMenu1_File_Open")->trigger();
+    w.attach(handlers);
+    w.command(cmd::MainMenu1_File_Open)->trigger();
     EXPECT_EQ(w.dialogs.errors,
               QStringList{QStringLiteral("Не удалось открыть файл «/x»: нет доступа")});
 }
@@ -204,7 +186,7 @@ TEST(MainWindow, KeypadShortcutsReachTheFontItemsWhileTheEditorHasFocus) {
     EditCommands edit(w.bench);
     HandlerMap handlers;
     edit.addHandlers(handlers);
-    w.form.attach(w.bench, handlers);
+    w.attach(handlers);
     show_window(w.form);
     SourceEditor& editor = w.form.editor();
     editor.setWholeText("class A {}\n");
@@ -223,7 +205,7 @@ TEST(MainWindow, KeypadShortcutsReachTheFontItemsWhileTheEditorHasFocus) {
 
 TEST(MainWindow, RightClickInTheEditorOpensPopupMenu1) {
     WindowBench w;
-    w.form.attach(w.bench, HandlerMap{});
+    w.attach(HandlerMap{});
     show_window(w.form);
     QWidget* viewport = w.form.editor().viewport();
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20),
@@ -238,7 +220,7 @@ TEST(MainWindow, ClosingTheMainWindowEndsTheEventLoop) {
     // Hidden secondary windows do not keep the program running.
     WindowBench w;
     TForm3 form3(&w.form);
-    w.form.attach(w.bench, HandlerMap{});
+    w.attach(HandlerMap{});
     show_window(w.form);
     for (QWidget* other : QApplication::topLevelWidgets())
         if (other != &w.form && other->isVisible())

@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -50,7 +51,7 @@ struct ParametersFixture : ::testing::Test {
                                                 "/Varmo-mini",
                                             QStringList(), t.path("work"), &t.dialogs, &t.launcher);
     }
-    TForm3& form() { return *app->mainWindow().secondaryWindows().form3; }
+    TForm3& form() { return *app->secondaryWindows().form3; }
     void open() {
         form().show();
         QApplication::processEvents();
@@ -125,6 +126,23 @@ TEST_F(ParametersFixture, EveryElementWithItsTextsAndNames) {
     EXPECT_EQ(choices, QStringList({"", "mate-terminal", "xterm", "konsole", "terminator",
                                     "gnome-terminal"}));
     EXPECT_FALSE(f.terminalChoice().isEditable());
+}
+
+// The toolbar button and the menu item open the window modally, as the program registered it.
+TEST_F(ParametersFixture, ParametersOpensForm3Modally) {
+    start();
+    app->mainWindow().show();
+    for (ControlId control : {cmd::SpeedButton8, cmd::MainMenu1_Settings_Parameters}) {
+        bool shownModally = false;
+        QTimer::singleShot(0, &form(), [&] {
+            shownModally = form().isVisible() && QApplication::activeModalWidget() == &form();
+            form().reject();
+        });
+        app->mainWindow().command(control)->trigger();
+        EXPECT_TRUE(shownModally) << control;
+        EXPECT_FALSE(form().isVisible()) << control;
+    }
+    app->mainWindow().close();
 }
 
 TEST_F(ParametersFixture, OpeningSetsTheRadioButtonsAndTheTerminalField) {
@@ -247,7 +265,7 @@ TEST_F(ParametersFixture, SaveWritesAllFourLinesAndARestartReadsThemBack) {
                   (c.jdk + "\n" + c.fx + "\n" + c.jdk8 + "\n" + c.terminal + "\n").toUtf8());
 
         t.launcher.launches.clear();
-        app->mainWindow().command("MenuItem50")->trigger();
+        app->mainWindow().command(cmd::MenuItem50)->trigger();
         ASSERT_EQ(t.launcher.launches.size(), 1);
         EXPECT_EQ(t.launcher.launches[0].terminal, c.terminal);
         EXPECT_EQ(t.launcher.launches[0].program, c.jdk + "/bin/./jshell");
@@ -328,22 +346,22 @@ TEST_F(ParametersFixture, LaunchControlsStartTheirTools) {
     Application program(prog() + "/Varmo-mini", {"Ball.java"}, t.path("work"), &t.dialogs,
                         &t.launcher);
     struct Case {
-        const char* control;
+        ControlId control;
         QString program;
     } cases[] = {
-        {"BitBtn8", "/opt/jdk/bin/javac"},
-        {"MenuItem21", "/opt/jdk/bin/javac"},
-        {"BitBtn7", "/opt/jdk/bin/java"},
-        {"MenuItem35", "/opt/jdk/bin/java"},
-        {"BitBtn6", "/opt/jdk/bin/java"},
-        {"MenuItem34", "/opt/jdk/bin/java"},
-        {"SpeedButton14", "/opt/jdk8/bin/javac"},
-        {"MenuItem49", "/opt/jdk8/bin/javac"},
-        {"SpeedButton13", "/opt/jdk8/bin/appletviewer"},
-        {"MenuItem48", "/opt/jdk8/bin/appletviewer"},
-        {"SpeedButton5", "/opt/jdk/bin/java"},
-        {"MenuItem36", "/opt/jdk/bin/java"},
-        {"MenuItem50", "/opt/jdk/bin/./jshell"},
+        {cmd::BitBtn8, "/opt/jdk/bin/javac"},
+        {cmd::MenuItem21, "/opt/jdk/bin/javac"},
+        {cmd::BitBtn7, "/opt/jdk/bin/java"},
+        {cmd::MenuItem35, "/opt/jdk/bin/java"},
+        {cmd::BitBtn6, "/opt/jdk/bin/java"},
+        {cmd::MenuItem34, "/opt/jdk/bin/java"},
+        {cmd::SpeedButton14, "/opt/jdk8/bin/javac"},
+        {cmd::MenuItem49, "/opt/jdk8/bin/javac"},
+        {cmd::SpeedButton13, "/opt/jdk8/bin/appletviewer"},
+        {cmd::MenuItem48, "/opt/jdk8/bin/appletviewer"},
+        {cmd::SpeedButton5, "/opt/jdk/bin/java"},
+        {cmd::MenuItem36, "/opt/jdk/bin/java"},
+        {cmd::MenuItem50, "/opt/jdk/bin/./jshell"},
     };
     for (const Case& c : cases) {
         QAction* action = program.mainWindow().command(c.control);

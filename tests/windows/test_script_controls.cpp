@@ -10,46 +10,47 @@
 
 TEST(ScriptControls, EveryControlOfTheScriptCommandsRunsIt) {
     struct Control {
-        const char* name;
-        const char* handler;
+        ControlId name;
+        HandlerId handler;
         QString text; // the caption of an item, the hint of a button
         bool visible;
         QString script;
     };
     const Control controls[] = {
-        {"BitBtn2", "BitBtn2Click", "Компилировать sh - скриптом", true, "0_compile_run.sh"},
-        {"MenuItem33", "BitBtn2Click", "Компилировать с помощью скриптового файла", true,
+        {cmd::BitBtn2, cmd::BitBtn2Click, "Компилировать sh - скриптом", true, "0_compile_run.sh"},
+        {cmd::MenuItem33, cmd::BitBtn2Click, "Компилировать с помощью скриптового файла", true,
          "0_compile_run.sh"},
-        {"MenuItem70", "BitBtn2Click", "Компилировать sh - скриптом", true, "0_compile_run.sh"},
-        {"MenuItem101", "MenuItem101Click",
+        {cmd::MenuItem70, cmd::BitBtn2Click, "Компилировать sh - скриптом", true,
+         "0_compile_run.sh"},
+        {cmd::MenuItem101, cmd::MenuItem101Click,
          "Компилировать (использовать java8) с помощью скриптового файла", true,
          "0_compile_run.sh"},
-        {"MenuItem103", "MenuItem101Click", "Компилировать (java8) sh - скриптом", true,
+        {cmd::MenuItem103, cmd::MenuItem101Click, "Компилировать (java8) sh - скриптом", true,
          "0_compile_run.sh"},
-        {"SpeedButton15", "SpeedButton15Click", "Запуск java - class с (sh - скриптом) ", true,
+        {cmd::SpeedButton15, cmd::SpeedButton15Click, "Запуск java - class с (sh - скриптом) ",
+         true, "0_file_run.sh"},
+        {cmd::MenuItem72, cmd::SpeedButton15Click, "Запуск java - class - а (sh - скриптом) ", true,
          "0_file_run.sh"},
-        {"MenuItem72", "SpeedButton15Click", "Запуск java - class - а (sh - скриптом) ", true,
+        {cmd::MenuItem71, cmd::SpeedButton15Click, "Запуск java - class с (sh - скриптом) ", true,
          "0_file_run.sh"},
-        {"MenuItem71", "SpeedButton15Click", "Запуск java - class с (sh - скриптом) ", true,
+        {cmd::MenuItem102, cmd::MenuItem102Click, "Запуск java8 - class - а (sh - скриптом) ", true,
          "0_file_run.sh"},
-        {"MenuItem102", "MenuItem102Click", "Запуск java8 - class - а (sh - скриптом) ", true,
+        {cmd::MenuItem104, cmd::MenuItem102Click, "Запуск java8 - class с (sh - скриптом) ", true,
          "0_file_run.sh"},
-        {"MenuItem104", "MenuItem102Click", "Запуск java8 - class с (sh - скриптом) ", true,
-         "0_file_run.sh"},
-        {"BitBtn3", "BitBtn3Click", "Компилировать FX - код с помощью скриптового файла", true,
-         "0_compile_run_fx.sh"},
-        {"MenuItem32", "BitBtn3Click", "Компилировать JavaFX - код с помощью скриптового файла",
+        {cmd::BitBtn3, cmd::BitBtn3Click, "Компилировать FX - код с помощью скриптового файла",
          true, "0_compile_run_fx.sh"},
-        {"MenuItem106", "BitBtn3Click", "  Компилировать JavaFX - код с помощью скриптового файла",
-         true, "0_compile_run_fx.sh"},
-        {"MenuItem73", "SpeedButton16Click", "Запуск javafx - class - а (sh - скриптом) ", true,
-         "0_file_run_fx.sh"},
-        {"MenuItem108", "SpeedButton16Click", "Запуск JavaFX - class - а (sh - скриптом) ", true,
-         "0_file_run_fx.sh"},
-        {"SpeedButton16", "SpeedButton16Click", "Запуск java - class с (sh - скриптом) ", false,
-         "0_file_run_fx.sh"},
-        {"BitBtn4", "BitBtn4Click", "Компилировать FX - код с помощью скриптового файла", false,
-         "0_compile_run.sh"},
+        {cmd::MenuItem32, cmd::BitBtn3Click,
+         "Компилировать JavaFX - код с помощью скриптового файла", true, "0_compile_run_fx.sh"},
+        {cmd::MenuItem106, cmd::BitBtn3Click,
+         "  Компилировать JavaFX - код с помощью скриптового файла", true, "0_compile_run_fx.sh"},
+        {cmd::MenuItem73, cmd::SpeedButton16Click, "Запуск javafx - class - а (sh - скриптом) ",
+         true, "0_file_run_fx.sh"},
+        {cmd::MenuItem108, cmd::SpeedButton16Click, "Запуск JavaFX - class - а (sh - скриптом) ",
+         true, "0_file_run_fx.sh"},
+        {cmd::SpeedButton16, cmd::SpeedButton16Click, "Запуск java - class с (sh - скриптом) ",
+         false, "0_file_run_fx.sh"},
+        {cmd::BitBtn4, cmd::BitBtn4Click, "Компилировать FX - код с помощью скриптового файла",
+         false, "0_compile_run.sh"},
     };
     TestBench t;
     write_file(t.path("work/Урок.java"), "class Урок {}\n");
@@ -60,8 +61,8 @@ TEST(ScriptControls, EveryControlOfTheScriptCommandsRunsIt) {
         SCOPED_TRACE(c.name);
         QAction* action = app.mainWindow().command(c.name);
         ASSERT_TRUE(action);
-        EXPECT_EQ(action->property("handler").toString(), c.handler);
-        const bool button = !QByteArray(c.name).startsWith("MenuItem");
+        EXPECT_EQ(action->property("handler").toString(), c.handler.toString());
+        const bool button = !QByteArray(c.name.text()).startsWith("MenuItem");
         EXPECT_EQ((button ? action->toolTip() : action->text()).toStdString(),
                   c.text.toStdString());
         EXPECT_EQ(action->isVisible(), c.visible);

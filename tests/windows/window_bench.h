@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/TForm1.h"
+#include "app/ViewCommands.h"
+#include "app/command_binder.h"
 #include "core/Shared.h"
 #include "core/Workbench.h"
 #include "support/fakes.h"
@@ -15,25 +17,33 @@ struct WindowBench {
     RecordingLauncher launcher;
     ScriptedDialogs dialogs;
     Workbench bench{state, form.editor(), form, launcher, dialogs};
+    ViewCommands view{form};
 
     WindowBench() {
         state.setFixedNames();
         state.st_version = Shared::version();
     }
 
-    QAction* command(const char* name) const { return form.command(QString::fromLatin1(name)); }
+    QAction* command(ControlId name) const { return form.command(name); }
+
+    // Gives the window its own commands and binds every control to `handlers` as the
+    // Application does.
+    void attach(HandlerMap handlers) {
+        view.addHandlers(handlers);
+        bind_commands(form, bench, handlers);
+    }
 };
 
-// Handlers that only note that they ran.
+// Handlers that only note that they ran (by name).
 struct RecordingHandlers {
     QStringList ran;
     HandlerMap map;
 
-    void add(const QString& name) {
-        map.insert(name, [this, name] { ran << name; });
+    void add(HandlerId name) {
+        map.insert(name, [this, name] { ran << name.toString(); });
     }
-    void add(std::initializer_list<const char*> names) {
-        for (const char* n : names)
-            add(QString::fromLatin1(n));
+    void add(std::initializer_list<HandlerId> names) {
+        for (HandlerId n : names)
+            add(n);
     }
 };
