@@ -13,6 +13,7 @@
 
 QByteArray RecordingLauncher::start(const Launch& launch) {
     launches.append(launch);
+    startedIn.append(QDir::currentPath());
     if (!failWith.isEmpty())
         throw PlatformError(failWith);
     return launch.readOutput ? output : QByteArray();

@@ -19,6 +19,8 @@ public:
     QByteArray start(const Launch& launch) override;
 
     QList<Launch> launches;
+    // The folder each launch was started in, in order.
+    QStringList startedIn;
     // When set, start() throws a PlatformError with this text (after recording).
     QString failWith;
     QByteArray output;
