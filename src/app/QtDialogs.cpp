@@ -76,7 +76,8 @@ std::optional<QString> QtDialogs::openFileInFolder(const QString& filterName,
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilter(filter_text(filterName, pattern));
-    dialog.setDirectory(folder.isEmpty() ? QDir::currentPath() : folder);
+    if (!folder.isEmpty())
+        dialog.setDirectory(folder);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().first();

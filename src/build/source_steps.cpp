@@ -1,16 +1,9 @@
 #include "build/source_steps.h"
 
-#include "core/Messages.h"
-#include "core/PlatformError.h"
 #include "core/Shared.h"
 #include "core/Workbench.h"
 #include "core/source_inspection.h"
 #include "editor/SourceEditor.h"
-
-#include <QFile>
-
-#include <cerrno>
-#include <unistd.h>
 
 namespace steps {
 
@@ -19,15 +12,14 @@ bool text_check(const Workbench& bench) {
 }
 
 void save_source(Workbench& bench) {
-    bench.editor.saveFile(bench.state.fullfilename);
+    bench.editor.saveFile(bench.state.workdir.file(bench.state.fullfilename));
 }
 
 void enter_source_folder(Workbench& bench) {
     const QString folder = folder_of(bench.state.fullfilename);
     if (folder.isEmpty())
         return;
-    if (::chdir(QFile::encodeName(folder).constData()) != 0)
-        throw PlatformError(msg::cannotEnterFolder(folder, msg::reason(errno)));
+    bench.state.workdir.enter(folder);
 }
 
 QString derive_class_name(Workbench& bench) {

@@ -1,7 +1,6 @@
 #include "deploy/jar_build.h"
 
 #include "build/source_steps.h"
-#include "core/Launcher.h"
 #include "core/Shared.h"
 #include "core/Surface.h"
 #include "core/TextFiles.h"
@@ -18,10 +17,10 @@ void build_jar(Workbench& bench, JarList& jarList) {
     Shared& s = bench.state;
     steps::enter_source_folder(bench);
     const QString className = steps::derive_class_name(bench);
-    // The folder the working directory now is, as the messages name it.
-    const QDir folder(source_folder_or(s.fullfilename, QDir::currentPath()));
+    // The folder just entered, as the messages name it.
+    const QDir folder(source_folder_or(s.fullfilename, s.workdir.path()));
 
-    const QString listFile = folder.filePath(QString::fromLatin1(fileDirIni));
+    const QString listFile = s.workdir.file(folder.filePath(QString::fromLatin1(fileDirIni)));
     if (QFileInfo::exists(listFile))
         jarList.setEntries(parse_file_dir_ini(textfiles::readBytes(listFile)));
 
@@ -30,7 +29,7 @@ void build_jar(Workbench& bench, JarList& jarList) {
     const QString qualified = qualified_class_name(s.packagename, className);
     s.list.clear();
     s.list << my_manifest_lines(qualified);
-    textfiles::writeLines(folder.filePath(QString::fromLatin1(myManifest)), s.list);
+    textfiles::writeLines(s.workdir.file(folder.filePath(QString::fromLatin1(myManifest))), s.list);
     s.list.clear();
 
     const QStringList entries = jarList.entries();
@@ -38,10 +37,11 @@ void build_jar(Workbench& bench, JarList& jarList) {
     launch.program = tool_path(s, s.dirjdk, QStringLiteral("jar"));
     launch.arguments = jar_arguments(
         className,
-        jar_class_arguments(className, s.packagename, QDir::current().entryList(QDir::Files)),
+        jar_class_arguments(className, s.packagename,
+                            QDir(s.workdir.file(QStringLiteral("."))).entryList(QDir::Files)),
         entries);
     launch.console = Console::Terminal;
     launch.terminal = s.terminal;
     bench.surface.setMessage(jar_shown_command(launch.program, className, s.packagename, entries));
-    bench.launcher.start(launch);
+    bench.start(launch);
 }

@@ -38,7 +38,6 @@ TEST(InputOutputPanel, CompileRunAndReloadWithTheRealJdk) {
     QTemporaryDir dir;
     const QString folder = dir.filePath("папка ввода");
     QDir().mkpath(folder);
-    const QString savedCwd = QDir::currentPath();
 
     Shared state;
     state.setFixedNames();
@@ -81,5 +80,4 @@ TEST(InputOutputPanel, CompileRunAndReloadWithTheRealJdk) {
     EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
 
     qunsetenv("FAKE_TERMINAL_OUT");
-    QDir::setCurrent(savedCwd);
 }

@@ -19,7 +19,7 @@ public:
     QByteArray start(const Launch& launch) override;
 
     QList<Launch> launches;
-    // The folder each launch was started in, in order.
+    // The folder each launch runs in, in order.
     QStringList startedIn;
     // When set, start() throws a PlatformError with this text (after recording).
     QString failWith;
@@ -76,10 +76,9 @@ private:
 };
 
 // A Workbench with a real editor, a recording launcher and scripted dialogs, the fixed names
-// set, and a temporary folder for files.
+// set, and a temporary folder for files, which is the working folder to begin with.
 struct TestBench {
     TestBench();
-    ~TestBench();
 
     Shared state;
     SourceEditor editor;
@@ -88,7 +87,6 @@ struct TestBench {
     ScriptedDialogs dialogs;
     Workbench bench{state, editor, surface, launcher, dialogs};
     QTemporaryDir dir;
-    QString savedCwd;
 
     QString path(const QString& name) const { return dir.filePath(name); }
     void setText(const QByteArray& text) { editor.setWholeText(text); }

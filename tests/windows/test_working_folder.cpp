@@ -103,7 +103,7 @@ TEST(WorkingFolder, WhereFilesLandAfterASequenceOfCommands) {
                                       : "x\n");
         const QSet<QString> before = files_below(t.dir.path());
         const QString start = t.path(QString::fromLatin1(c.startFolder));
-        QDir::setCurrent(start);
+        const QString processFolder = QDir::currentPath();
         const QString argument = QString::fromUtf8(c.argument);
         const QString absoluteArgument =
             argument.contains('/') ? t.path(argument) : argument; // a bare name stays relative
@@ -128,6 +128,7 @@ TEST(WorkingFolder, WhereFilesLandAfterASequenceOfCommands) {
         }
 
         EXPECT_TRUE(t.dialogs.errors.isEmpty()) << t.dialogs.errors.join('\n').toStdString();
+        EXPECT_EQ(QDir::currentPath(), processFolder) << "the process's own folder never changes";
         const QSet<QString> landed = files_below(t.dir.path()) - before;
         QStringList sorted(landed.begin(), landed.end());
         sorted.sort();
