@@ -10,13 +10,10 @@
 #include "core/Workbench.h"
 #include "core/environment.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <cerrno>
-#include <unistd.h>
 
 DesktopOpener::~DesktopOpener() {
     // A QProcess that is destroyed kills its program; the viewer stays open instead.
@@ -28,14 +25,14 @@ DesktopOpener::~DesktopOpener() {
     }
 }
 
-void DesktopOpener::open(const QString& fileName) {
+void DesktopOpener::open(const QString& fileName, const QString& folder) {
     const QString program = QStandardPaths::findExecutable(help::desktop_opener());
     if (program.isEmpty())
         throw PlatformError(msg::cannotStart(help::desktop_opener(), msg::reason(ENOENT)));
     auto* process = new QProcess(this);
     process->setProgram(program);
     process->setArguments({fileName});
-    process->setWorkingDirectory(QDir::currentPath());
+    process->setWorkingDirectory(folder);
     process->setProcessEnvironment(child_environment());
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardOutputFile(QProcess::nullDevice());
@@ -66,15 +63,14 @@ void open_document(Workbench& bench, const QString& fileName, Attempts attempts,
     if (!QFileInfo::exists(document_path(s.pr_path, s.st_p, fileName)))
         return;
     const QString folder = document_folder(s.pr_path);
-    if (::chdir(QFile::encodeName(folder).constData()) != 0)
-        throw PlatformError(msg::cannotEnterFolder(folder, msg::reason(errno)));
+    s.workdir.enter(folder);
 
     const QStringList names = browsers();
     Launch launch;
     launch.program = names.first();
     launch.arguments = QStringList{fileName};
     if (attempts == Attempts::Single) {
-        bench.launcher.start(launch);
+        bench.start(launch);
         return;
     }
 
@@ -83,7 +79,7 @@ void open_document(Workbench& bench, const QString& fileName, Attempts attempts,
     for (qsizetype i = 0; i < names.size(); ++i) {
         launch.program = names[i];
         try {
-            bench.launcher.start(launch);
+            bench.start(launch);
             return;
         } catch (const PlatformError&) {
             if (i + 1 < names.size())
@@ -93,7 +89,7 @@ void open_document(Workbench& bench, const QString& fileName, Attempts attempts,
             if (!desktop)
                 throw;
             try {
-                desktop->open(fileName);
+                desktop->open(fileName, s.workdir.path());
                 return;
             } catch (const PlatformError&) {
             }

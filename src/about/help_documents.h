@@ -17,9 +17,9 @@ public:
     // Openers still running are left to run (and their viewers open) when the editor ends.
     ~DesktopOpener() override;
 
-    // Starts the opener with the bare `fileName` in the current folder; throws PlatformError
-    // when it cannot be started.
-    void open(const QString& fileName);
+    // Starts the opener with the bare `fileName` in `folder`; throws PlatformError when it
+    // cannot be started.
+    void open(const QString& fileName, const QString& folder);
     // How many started openers have not ended yet.
     int running() const { return running_; }
 

@@ -87,7 +87,8 @@ std::optional<QString> QtDialogs::openFileInFolder(const QString& filterName,
                              [model] { model->setNameFilters({}); });
         }
     }
-    dialog.setDirectory(folder.isEmpty() ? QDir::currentPath() : folder);
+    if (!folder.isEmpty())
+        dialog.setDirectory(folder);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().first();

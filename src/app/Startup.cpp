@@ -22,6 +22,12 @@ StartupResult start_up(Shared& state, SourceEditor& editor, const QString& progr
     StartupResult result;
     state.terminal.clear();
     state.setFixedNames();
+    // Commands work in the start folder until one enters another. A start folder that is gone
+    // leaves the working folder unset, which names the same folder.
+    try {
+        state.workdir.enter(workingDir);
+    } catch (const PlatformError&) {
+    }
 
     // Paths.
     state.pr_path = programPath;

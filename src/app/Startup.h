@@ -17,7 +17,8 @@ struct StartupResult {
 // Fills the shared state, reads jdk.ini beside the program, loads the file named by the first
 // argument into the editor and key_java.ini into the completion list.
 // `programPath` is the real path of the running executable; `arguments` are the command-line
-// arguments after the program's name; `workingDir` makes a relative file argument absolute.
+// arguments after the program's name; `workingDir`, the folder the program was started in,
+// becomes the working folder and makes a relative file argument absolute.
 StartupResult start_up(Shared& state, SourceEditor& editor, const QString& programPath,
                        const QStringList& arguments, const QString& workingDir);
 

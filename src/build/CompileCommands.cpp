@@ -33,7 +33,7 @@ void CompileCommands::SpeedButton2Click() {
     const QString dOption = s.packagename.isEmpty() ? QString() : QStringLiteral(" -d ./");
     bench_.surface.setMessage(launch.program + dOption + QStringLiteral(" -encoding utf8 ") +
                               s.fullfilename);
-    bench_.launcher.start(launch);
+    bench_.start(launch);
 }
 
 void CompileCommands::SpeedButton1Click() {
@@ -57,7 +57,7 @@ void CompileCommands::SpeedButton1Click() {
 
     bench_.surface.setMessage(launch.program + QStringLiteral(" -cp ") + sourceFolder +
                               QLatin1Char(' ') + qualified);
-    bench_.launcher.start(launch);
+    bench_.start(launch);
 }
 
 void CompileCommands::SpeedButton6Click() {

@@ -18,7 +18,7 @@ QByteArray start_showing(Workbench& bench, const Launch& launch, const QString& 
     const QString before = bench.surface.message();
     bench.surface.setMessage(message);
     try {
-        return bench.launcher.start(launch);
+        return bench.start(launch);
     } catch (const PlatformError&) {
         bench.surface.setMessage(before);
         throw;
@@ -50,7 +50,7 @@ void LaunchCommands::BitBtn7Click() {
     bench_.surface.setCaption(className);
     const QString runName = qualified_class_name(steps::declared_package(bench_), className);
     const ToolStart start = fx_run(bench_.state, runName);
-    bench_.launcher.start(start.launch);
+    bench_.start(start.launch);
     bench_.surface.setMessage(start.shown);
 }
 
@@ -66,7 +66,7 @@ void LaunchCommands::BitBtn6Click() {
     if (!s.packagename.isEmpty())
         bench_.surface.setCaption(runName);
     bench_.surface.setMessage(start.shown);
-    bench_.launcher.start(start.launch);
+    bench_.start(start.launch);
 }
 
 void LaunchCommands::SpeedButton14Click() {
@@ -90,7 +90,7 @@ void LaunchCommands::SpeedButton13Click() {
     steps::enter_source_folder(bench_);
     s.filename = file_name_of(s.fullfilename);
     const ToolStart start = applet_view(s);
-    bench_.launcher.start(start.launch);
+    bench_.start(start.launch);
     bench_.surface.setMessage(start.shown);
 }
 
@@ -103,13 +103,13 @@ void LaunchCommands::SpeedButton5Click() {
     const ToolStart start = jar_run(s, className);
     bench_.surface.setCaption(className + QStringLiteral(".jar"));
     bench_.surface.setMessage(start.shown);
-    bench_.launcher.start(start.launch);
+    bench_.start(start.launch);
 }
 
 void LaunchCommands::MenuItem50Click() {
     const ToolStart start = jshell(bench_.state);
     bench_.surface.setCaption(start.shown);
-    bench_.launcher.start(start.launch);
+    bench_.start(start.launch);
 }
 
 void LaunchCommands::addHandlers(HandlerMap& handlers) {

@@ -41,7 +41,7 @@ void ScriptCommands::console(ConsoleScript kind) {
         break;
     case ConsoleScript::Rerun: {
         // A terminal started on a missing script would open and close at once.
-        const QString path = QDir(QDir::currentPath()).filePath(script);
+        const QString path = s.workdir.file(script);
         if (!QFileInfo(path).isFile()) {
             bench_.dialogs.info(missing_script_message(path));
             return;

@@ -81,7 +81,7 @@ QStringList consoleRunPart(const QString& java, const QString& qualifiedClass) {
             QStringLiteral("read p")};
 }
 
-// Fills the scratch list with the lines, writes it into the working directory under `name`
+// Fills the scratch list with the lines, writes it into the working folder under `name`
 // and empties it again.
 void writeScript(Workbench& bench, const QString& name, const QStringList& lines) {
     QStringList& list = bench.state.list;
@@ -90,7 +90,7 @@ void writeScript(Workbench& bench, const QString& name, const QStringList& lines
         QStringList& list;
         ~Emptied() { list.clear(); }
     } emptied{list};
-    textfiles::writeLines(QDir(QDir::currentPath()).filePath(name), list);
+    textfiles::writeLines(bench.state.workdir.file(name), list);
 }
 
 // The preparation of the JavaFX writers; returns the qualified class name.

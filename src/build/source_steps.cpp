@@ -1,17 +1,10 @@
 #include "build/source_steps.h"
 
-#include "core/Messages.h"
-#include "core/PlatformError.h"
 #include "core/Shared.h"
 #include "core/TextFiles.h"
 #include "core/Workbench.h"
 #include "core/source_inspection.h"
 #include "editor/SourceEditor.h"
-
-#include <QFile>
-
-#include <cerrno>
-#include <unistd.h>
 
 namespace steps {
 
@@ -20,15 +13,15 @@ bool text_check(const Workbench& bench) {
 }
 
 void save_source(Workbench& bench) {
-    textfiles::writeBytes(bench.state.fullfilename, bench.editor.wholeText());
+    textfiles::writeBytes(bench.state.workdir.file(bench.state.fullfilename),
+                          bench.editor.wholeText());
 }
 
 void enter_source_folder(Workbench& bench) {
     const QString folder = folder_of(bench.state.fullfilename);
     if (folder.isEmpty())
         return;
-    if (::chdir(QFile::encodeName(folder).constData()) != 0)
-        throw PlatformError(msg::cannotEnterFolder(folder, msg::reason(errno)));
+    bench.state.workdir.enter(folder);
 }
 
 QString derive_class_name(Workbench& bench) {

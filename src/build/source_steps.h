@@ -13,11 +13,12 @@ namespace steps {
 // command does nothing). One empty line is text.
 bool text_check(const Workbench& bench);
 
-// The editor's lines are written to `fullfilename`, replacing it atomically.
+// The editor's lines are written to `fullfilename` (a relative name in the working folder),
+// replacing it atomically.
 void save_source(Workbench& bench);
 
-// The working directory becomes the folder of `fullfilename`. A bare name or no current file
-// has no folder: the working directory stays as it is.
+// The working folder becomes the folder of `fullfilename`. A bare name or no current file has
+// no folder: the working folder stays as it is.
 void enter_source_folder(Workbench& bench);
 
 // `filename` := the file name of `fullfilename`; returns the class name (the file name less its

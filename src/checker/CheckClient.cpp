@@ -76,6 +76,7 @@ void CheckClient::start() {
     connect(process_, &QProcess::finished, this, [this](int code, QProcess::ExitStatus) {
         onEnded(QStringLiteral("программа проверки завершилась (код %1)").arg(code));
     });
+    process_->setWorkingDirectory(folder_);
     process_->start(program_, arguments_);
 }
 

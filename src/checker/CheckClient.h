@@ -22,6 +22,8 @@ public:
     // The program and arguments the helper is started with. A change ends a running helper
     // and allows one new start.
     void setCommand(const QString& program, const QStringList& arguments);
+    // The folder the helper runs in, from its next start on.
+    void setFolder(const QString& folder) { folder_ = folder; }
 
     // Asks for a check of `text`; `id` grows with every request.
     void check(int id, const QString& sourceFolder, const QString& fxFolder,
@@ -48,6 +50,7 @@ private:
     QProcess* process_ = nullptr;
     QString program_;
     QStringList arguments_;
+    QString folder_;
     QByteArray buffer_;
     // The check at the helper, and the newest one waiting.
     QByteArray inFlight_;

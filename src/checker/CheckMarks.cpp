@@ -169,6 +169,7 @@ void CheckMarks::checkNow() {
         clearMarks();
         return;
     }
+    client_->setFolder(s.workdir.path());
     loadMessages();
     client_->check(generation_, folder_of(s.fullfilename), s.dirfx,
                    name.isEmpty() ? QStringLiteral("Main.java") : name, text);

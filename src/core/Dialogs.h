@@ -26,8 +26,8 @@ public:
     // A plain message box.
     virtual void info(const QString& text) = 0;
 
-    // An open-file dialog with one filter that starts in `folder` (where it is empty, in the
-    // working directory); the chosen full path, or nothing when cancelled.
+    // An open-file dialog with one filter that starts in `folder`; the chosen full path, or
+    // nothing when cancelled.
     virtual std::optional<QString>
     openFileInFolder(const QString& filterName, const QString& pattern, const QString& folder) = 0;
 

@@ -19,11 +19,12 @@
 
 namespace {
 
-// The program and its words as they are, in the current folder, with nothing on its input.
-void prepare(QProcess& process, const QString& program, const QStringList& arguments) {
+// The program and its words as they are, in the launch's folder, with nothing on its input.
+void prepare(QProcess& process, const QString& program, const QStringList& arguments,
+             const QString& folder) {
     process.setProgram(program);
     process.setArguments(arguments);
-    process.setWorkingDirectory(QDir::currentPath());
+    process.setWorkingDirectory(folder);
     process.setProcessEnvironment(child_environment());
     process.setStandardInputFile(QProcess::nullDevice());
     // The editor ignores the file-size signal for its own saves; started programs get the
@@ -43,9 +44,9 @@ void check_absolute_path_exists(const QString& program) {
 }
 
 // Throws unless `program` names an executable file: by absolute path (a missing one is reported
-// as a setting to check), by a path relative to the working directory, or by a name on PATH.
-void check_startable(const QString& program) {
-    QFileInfo file(program);
+// as a setting to check), by a path relative to `folder`, where it runs, or by a name on PATH.
+void check_startable(const QString& program, const QString& folder) {
+    QFileInfo file(folder.isEmpty() ? program : QDir(folder).filePath(program));
     if (program.startsWith(QLatin1Char('/'))) {
         check_absolute_path_exists(program);
     } else if (program.contains(QLatin1Char('/'))) {
@@ -119,16 +120,16 @@ QByteArray ProcessLauncher::start(const Launch& launch) {
         check_absolute_path_exists(launch.program);
         const QString terminal = terminalFor(launch);
         return run(terminal, terminal_arguments(terminal, wait, launch.program, launch.arguments),
-                   wait, launch.readOutput);
+                   launch.folder, wait, launch.readOutput);
     }
-    check_startable(launch.program);
-    return run(launch.program, launch.arguments, wait, launch.readOutput);
+    check_startable(launch.program, launch.folder);
+    return run(launch.program, launch.arguments, launch.folder, wait, launch.readOutput);
 }
 
 QString ProcessLauncher::terminalFor(const Launch& launch) {
     const QString configured = launch.terminal.trimmed();
     if (!configured.isEmpty()) {
-        check_startable(configured);
+        check_startable(configured, launch.folder);
         return configured;
     }
     if (detectedTerminal_.isEmpty()) {
@@ -145,12 +146,12 @@ QString ProcessLauncher::terminalFor(const Launch& launch) {
     return detectedTerminal_;
 }
 
-QByteArray ProcessLauncher::run(const QString& program, const QStringList& arguments, bool wait,
-                                bool readOutput) {
+QByteArray ProcessLauncher::run(const QString& program, const QStringList& arguments,
+                                const QString& folder, bool wait, bool readOutput) {
     if (wait)
-        return runAndWait(program, arguments, readOutput);
+        return runAndWait(program, arguments, folder, readOutput);
     QProcess process;
-    prepare(process, program, arguments);
+    prepare(process, program, arguments, folder);
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
     if (!process.startDetached())
@@ -159,9 +160,9 @@ QByteArray ProcessLauncher::run(const QString& program, const QStringList& argum
 }
 
 QByteArray ProcessLauncher::runAndWait(const QString& program, const QStringList& arguments,
-                                       bool readOutput) {
+                                       const QString& folder, bool readOutput) {
     QProcess process;
-    prepare(process, program, arguments);
+    prepare(process, program, arguments, folder);
     if (readOutput) {
         process.setProcessChannelMode(QProcess::MergedChannels);
     } else {

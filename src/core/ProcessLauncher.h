@@ -27,9 +27,10 @@ public:
 
 private:
     QString terminalFor(const Launch& launch);
-    QByteArray run(const QString& program, const QStringList& arguments, bool wait,
-                   bool readOutput);
-    QByteArray runAndWait(const QString& program, const QStringList& arguments, bool readOutput);
+    QByteArray run(const QString& program, const QStringList& arguments, const QString& folder,
+                   bool wait, bool readOutput);
+    QByteArray runAndWait(const QString& program, const QStringList& arguments,
+                          const QString& folder, bool readOutput);
 
     QPointer<QWidget> window_;
     QString detectedTerminal_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/WorkingFolder.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -37,6 +39,10 @@ struct Shared {
     QString dirfx;
     QString dirjdk8;
     QString terminal;
+
+    // The folder the commands work in: bare file names are written there and started programs
+    // run there.
+    WorkingFolder workdir;
 
     // Scratch list: a command that builds a small text file fills it, writes it and clears it.
     QStringList list;

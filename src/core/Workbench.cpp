@@ -1,7 +1,9 @@
 #include "core/Workbench.h"
 
 #include "core/Dialogs.h"
+#include "core/Launcher.h"
 #include "core/PlatformError.h"
+#include "core/Shared.h"
 
 void Workbench::run(const std::function<void()>& handler) const {
     try {
@@ -13,4 +15,9 @@ void Workbench::run(const std::function<void()>& handler) const {
     } catch (...) {
         dialogs.error(QStringLiteral("Неизвестная ошибка"));
     }
+}
+
+QByteArray Workbench::start(Launch launch) const {
+    launch.folder = state.workdir.path();
+    return launcher.start(launch);
 }

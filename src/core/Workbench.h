@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/process.h"
+
+#include <QByteArray>
 #include <functional>
 
 struct Shared;
@@ -20,4 +23,7 @@ struct Workbench {
     // Runs a handler as the application's standard error report wants it: a PlatformError (or
     // any other exception) ends the handler and is shown with Dialogs::error; nothing leaves.
     void run(const std::function<void()>& handler) const;
+
+    // Hands `launch` to the launcher with the working folder as the folder it runs in.
+    QByteArray start(Launch launch) const;
 };

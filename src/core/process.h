@@ -16,6 +16,9 @@ struct Launch {
     Console console = Console::None;
     // For a terminal window: the configured terminal program; empty means the detected one.
     QString terminal;
+    // The folder the program runs in; empty for the folder the editor was started in. Commands
+    // start programs through Workbench::start, which puts the working folder here.
+    QString folder;
     // The command returns only when the program has ended.
     bool wait = false;
     // Output and error output are read to the end and handed back (implies wait).

@@ -1,11 +1,9 @@
 #include "core/script_launch.h"
 
-#include "core/Launcher.h"
 #include "core/Shared.h"
 #include "core/Surface.h"
 #include "core/Workbench.h"
 
-#include <QDir>
 #include <QFile>
 
 namespace steps {
@@ -32,8 +30,8 @@ QString script_launch_line(const QString& folder, const QString& scriptName) {
 }
 
 void start_script(Workbench& bench, const QString& scriptName) {
-    const QString folder = QDir::currentPath();
-    const QString path = QDir(folder).filePath(scriptName);
+    const QString folder = bench.state.workdir.path();
+    const QString path = bench.state.workdir.file(scriptName);
     modeSetter(path);
     bench.surface.setMessage(script_launch_line(folder, scriptName));
 
@@ -42,7 +40,7 @@ void start_script(Workbench& bench, const QString& scriptName) {
     launch.arguments << path;
     launch.console = Console::Terminal;
     launch.terminal = bench.state.terminal;
-    bench.launcher.start(launch);
+    bench.start(launch);
 }
 
 } // namespace steps

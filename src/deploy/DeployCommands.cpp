@@ -1,8 +1,6 @@
 #include "deploy/DeployCommands.h"
 
 #include "build/source_steps.h"
-#include "core/Messages.h"
-#include "core/PlatformError.h"
 #include "core/Shared.h"
 #include "core/Surface.h"
 #include "core/TextFiles.h"
@@ -16,9 +14,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-
-#include <cerrno>
-#include <unistd.h>
 
 DeployCommands::DeployCommands(Workbench& bench, TForm8* form8, TForm9* form9)
     : bench_(bench), form8_(form8), form9_(form9) {
@@ -37,7 +32,7 @@ void DeployCommands::MenuItem77Click() {
     const QString className = steps::derive_class_name(bench_);
     steps::detect_package(bench_);
     s.list = deploy::plain_init_lines(s.dirjdk, qualified_class_name(s.packagename, className));
-    textfiles::writeLines(QStringLiteral("init.ini"), s.list);
+    textfiles::writeLines(s.workdir.file(QStringLiteral("init.ini")), s.list);
     s.list.clear();
 }
 
@@ -51,7 +46,7 @@ bool DeployCommands::writeFxInitIni(const QList<bool>& checked) {
     steps::detect_package(bench_);
     s.list = deploy::fx_init_lines(s.dirjdk, s.dirfx, modules,
                                    qualified_class_name(s.packagename, className));
-    textfiles::writeLines(QStringLiteral("init.ini"), s.list);
+    textfiles::writeLines(s.workdir.file(QStringLiteral("init.ini")), s.list);
     s.list.clear();
     return true;
 }
@@ -69,10 +64,10 @@ void DeployCommands::copyLauncher(const QString& shippedName, const QString& wor
     const QString target = folder.isEmpty() ? workingName : folder + QLatin1Char('/') + workingName;
     // A missing launcher or a copy that cannot be written is reported with the file's name
     // (the standard error report), and nothing is made executable.
-    textfiles::writeBytes(target, textfiles::readBytes(s.pr_dir + shippedName));
+    textfiles::writeBytes(s.workdir.file(target), textfiles::readBytes(s.pr_dir + shippedName));
     steps::enter_source_folder(bench_);
     // A file system that keeps no modes refuses it, as chmod would.
-    steps::set_mode_755(workingName);
+    steps::set_mode_755(s.workdir.file(workingName));
 }
 
 void DeployCommands::MenuItem78Click() {
@@ -91,10 +86,9 @@ void DeployCommands::MenuItem74Click() {
     const QString name = QStringLiteral("Varmo-mini.desktop");
     if (QFileInfo::exists(folder + QLatin1Char('/') + name))
         return;
-    if (::chdir(QFile::encodeName(s.pr_dir).constData()) != 0)
-        throw PlatformError(msg::cannotEnterFolder(s.pr_dir, msg::reason(errno)));
+    s.workdir.enter(s.pr_dir);
     s.list = deploy::desktop_entry_lines(folder);
-    textfiles::writeLines(name, s.list);
+    textfiles::writeLines(s.workdir.file(name), s.list);
     s.list.clear();
 }
 
@@ -107,7 +101,7 @@ void DeployCommands::MenuItem100Click() {
     const QString classFile = steps::class_file_path(bench_, className);
     const QString script = QStringLiteral("0_jdeps.sh");
     s.list = deploy::jdeps_script_lines(tool_path(s, s.dirjdk, QStringLiteral("jdeps")), classFile);
-    textfiles::writeLines(script, s.list);
+    textfiles::writeLines(s.workdir.file(script), s.list);
     s.list.clear();
     steps::start_script(bench_, script);
 }

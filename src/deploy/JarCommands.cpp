@@ -2,8 +2,6 @@
 
 #include "build/source_steps.h"
 #include "core/Dialogs.h"
-#include "core/Messages.h"
-#include "core/PlatformError.h"
 #include "core/Shared.h"
 #include "core/TextFiles.h"
 #include "core/Workbench.h"
@@ -16,9 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
 #include <sys/stat.h>
-#include <unistd.h>
 
 void JarCommands::SpeedButton3Click() {
     if (!steps::text_check(bench_))
@@ -37,12 +33,12 @@ void JarCommands::SpeedButton19Click() {
     s.list << standard_manifest_lines(qualified_class_name(s.packagename, className));
 
     // A folder that is there already (or cannot be made) is not an error here; entering it is.
-    const QString metaInf = QDir(source_folder_or(s.fullfilename, QDir::currentPath()))
+    const QString metaInf = QDir(source_folder_or(s.fullfilename, s.workdir.path()))
                                 .filePath(QStringLiteral("META-INF"));
-    ::mkdir(QFile::encodeName(metaInf).constData(), 0777);
-    if (::chdir(QFile::encodeName(metaInf).constData()) != 0)
-        throw PlatformError(msg::cannotEnterFolder(metaInf, msg::reason(errno)));
-    textfiles::writeLines(QDir(metaInf).filePath(QStringLiteral("MANIFEST.MF")), s.list);
+    ::mkdir(QFile::encodeName(s.workdir.file(metaInf)).constData(), 0777);
+    s.workdir.enter(metaInf);
+    textfiles::writeLines(s.workdir.file(QDir(metaInf).filePath(QStringLiteral("MANIFEST.MF"))),
+                          s.list);
     s.list.clear();
 }
 
@@ -59,8 +55,9 @@ void JarCommands::addHandlers(HandlerMap& handlers) {
 }
 
 QString JarListCommands::listFilePath() const {
-    return QDir(source_folder_or(bench_.state.fullfilename, QDir::currentPath()))
-        .filePath(QString::fromLatin1(fileDirIni));
+    const Shared& s = bench_.state;
+    return s.workdir.file(QDir(source_folder_or(s.fullfilename, s.workdir.path()))
+                              .filePath(QString::fromLatin1(fileDirIni)));
 }
 
 void JarListCommands::FormActivate() {
@@ -70,8 +67,9 @@ void JarListCommands::FormActivate() {
 }
 
 void JarListCommands::BitBtn1Click() {
-    addPicked(bench_.dialogs.openFileInFolder(QStringLiteral("Файлы (*.*)"), QStringLiteral("*.*"),
-                                              folder_of(bench_.state.fullfilename)));
+    addPicked(bench_.dialogs.openFileInFolder(
+        QStringLiteral("Файлы (*.*)"), QStringLiteral("*.*"),
+        source_folder_or(bench_.state.fullfilename, bench_.state.workdir.path())));
 }
 
 void JarListCommands::BitBtn2Click() {
@@ -83,7 +81,7 @@ void JarListCommands::BitBtn2Click() {
 void JarListCommands::addPicked(const std::optional<QString>& picked) {
     if (!picked)
         return;
-    const QString folder = source_folder_or(bench_.state.fullfilename, QDir::currentPath());
+    const QString folder = source_folder_or(bench_.state.fullfilename, bench_.state.workdir.path());
     const QString name = jar_entry_name(*picked, folder);
     if (name.isEmpty()) {
         bench_.dialogs.info(jar_pick_outside_message(*picked, folder));

@@ -330,7 +330,7 @@ void TForm8::Button8Click() {
 
         const QString script = QStringLiteral("create_runtime.sh");
         s.list = deploy::runtime_script_lines(rtwizard::str_script);
-        textfiles::writeLines(script, s.list);
+        textfiles::writeLines(s.workdir.file(script), s.list);
         s.list.clear();
 
         // The script start shows its launch line; the wizard leaves the message line alone.

@@ -1,6 +1,5 @@
 #include "templates/TemplateCommands.h"
 
-#include "core/Messages.h"
 #include "core/PlatformError.h"
 #include "core/Shared.h"
 #include "core/Surface.h"
@@ -10,10 +9,7 @@
 #include "editor/SourceEditor.h"
 #include "templates/code_templates.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <cerrno>
-#include <unistd.h>
 
 namespace {
 
@@ -66,8 +62,7 @@ void TemplateCommands::SpeedButton17Click() {
     const QString path = s.pr_dir + s.st_p + QLatin1String(code_templates::kScratchFile);
 
     if (!QFileInfo::exists(path)) {
-        if (::chdir(QFile::encodeName(s.pr_dir).constData()) != 0)
-            throw PlatformError(msg::cannotEnterFolder(s.pr_dir, msg::reason(errno)));
+        s.workdir.enter(s.pr_dir);
         for (const QByteArray& line : code_templates::scratch_lines())
             s.list << QString::fromUtf8(line);
         // Written first and atomically: when it fails, the pupil's text is still there.

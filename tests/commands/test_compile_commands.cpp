@@ -138,7 +138,7 @@ TEST(Compile, SavesEntersTheFolderAndWaitsForJavacInATerminal) {
 
         EXPECT_TRUE(t.dialogs.errors.isEmpty()) << t.dialogs.errors.join('\n').toStdString();
         EXPECT_EQ(read_file(t.state.fullfilename), c.text);
-        EXPECT_EQ(canonical(QDir::currentPath()), canonical(t.path(c.folder)));
+        EXPECT_EQ(canonical(t.state.workdir.path()), canonical(t.path(c.folder)));
         EXPECT_EQ(t.state.packagename, c.package);
         EXPECT_EQ(t.surface.caption(), t.state.fullfilename);
         EXPECT_EQ(t.surface.message(), at(t, c.compileMessage));
@@ -163,7 +163,7 @@ TEST(Run, EntersTheFolderAndStartsJavaWithoutSavingOrWaiting) {
 
         EXPECT_TRUE(t.dialogs.errors.isEmpty()) << t.dialogs.errors.join('\n').toStdString();
         EXPECT_FALSE(QFileInfo::exists(t.state.fullfilename)) << "run does not save";
-        EXPECT_EQ(canonical(QDir::currentPath()), canonical(t.path(c.folder)));
+        EXPECT_EQ(canonical(t.state.workdir.path()), canonical(t.path(c.folder)));
         EXPECT_EQ(t.state.filename, c.file);
         EXPECT_EQ(t.state.packagename, c.package);
         EXPECT_EQ(t.surface.caption(), c.runCaption);
@@ -197,8 +197,9 @@ TEST(CompileAndRun, RunsAfterTheWaitedCompile) {
     EXPECT_EQ(t.surface.caption(), QStringLiteral("a.b.B"));
 }
 
-// The recorded argument lists, given to the real JDK tools in the working directory the
-// commands left: the compiled class lands where the run looks for it, whatever the path holds.
+// The recorded argument lists, given to the real JDK tools in the folder each launch names (the
+// working folder the commands left): the compiled class lands where the run looks for it, whatever
+// the path holds.
 TEST(CompileAndRun, ArgumentListsWorkWithTheRealJdk) {
     const QString jdk = QStringLiteral("/usr/lib/jvm/java-17-openjdk-amd64");
     if (!QFileInfo::exists(jdk + QStringLiteral("/bin/javac")))
@@ -228,6 +229,7 @@ TEST(CompileAndRun, ArgumentListsWorkWithTheRealJdk) {
                 env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
                 p.setProcessEnvironment(env);
                 p.setProcessChannelMode(QProcess::MergedChannels);
+                p.setWorkingDirectory(l.folder);
                 p.start(l.program, l.arguments);
                 ASSERT_TRUE(p.waitForFinished(120000));
                 output = p.readAll();
@@ -251,7 +253,7 @@ TEST(CompileCommandsOnAnEmptyEditor, NothingHappens) {
         t.state.packagename = QStringLiteral("old.pkg");
         t.state.filename = QStringLiteral("Old.java");
         t.surface.setMessage(QStringLiteral("old message"));
-        const QString cwd = QDir::currentPath();
+        const QString cwd = t.state.workdir.path();
         CompileCommands commands(t.bench);
         HandlerMap handlers;
         commands.addHandlers(handlers);
@@ -261,7 +263,7 @@ TEST(CompileCommandsOnAnEmptyEditor, NothingHappens) {
         EXPECT_TRUE(t.launcher.launches.isEmpty());
         EXPECT_TRUE(t.dialogs.errors.isEmpty());
         EXPECT_FALSE(QFileInfo::exists(t.state.fullfilename));
-        EXPECT_EQ(QDir::currentPath(), cwd);
+        EXPECT_EQ(t.state.workdir.path(), cwd);
         EXPECT_EQ(t.surface.message(), QStringLiteral("old message"));
         EXPECT_EQ(t.surface.caption(), QStringLiteral("Varmo"));
         EXPECT_EQ(t.state.packagename, QStringLiteral("old.pkg"));
@@ -287,7 +289,7 @@ TEST(Compile, FailedSaveStartsNothing) {
         t.state.fullfilename = path;
         t.setText("class A {}\n");
         t.surface.setMessage(QStringLiteral("old message"));
-        const QString cwd = QDir::currentPath();
+        const QString cwd = t.state.workdir.path();
         CompileCommands commands(t.bench);
         t.bench.run([&] { commands.SpeedButton6Click(); });
 
@@ -297,7 +299,7 @@ TEST(Compile, FailedSaveStartsNothing) {
         EXPECT_TRUE(t.launcher.launches.isEmpty());
         EXPECT_EQ(t.surface.message(), QStringLiteral("old message"));
         EXPECT_EQ(t.surface.caption(), QStringLiteral("Varmo"));
-        EXPECT_EQ(QDir::currentPath(), cwd);
+        EXPECT_EQ(t.state.workdir.path(), cwd);
     }
 }
 
@@ -334,10 +336,10 @@ TEST(CompileAndRun, AFailedStartEndsTheCommandWithTheCommandShown) {
 TEST(Run, WithoutCurrentFileStartsJavaWithEmptyClassPathAndClass) {
     TestBench t;
     t.setText("class A {}\n");
-    const QString cwd = QDir::currentPath();
+    const QString cwd = t.state.workdir.path();
     CompileCommands commands(t.bench);
     t.bench.run([&] { commands.SpeedButton1Click(); });
-    EXPECT_EQ(QDir::currentPath(), cwd);
+    EXPECT_EQ(t.state.workdir.path(), cwd);
     ASSERT_EQ(t.launcher.launches.size(), 1);
     EXPECT_EQ(t.launcher.launches.at(0).arguments, (QStringList{"-cp", "", ""}));
     EXPECT_EQ(t.surface.message(), QStringLiteral("/bin/java -cp  "));

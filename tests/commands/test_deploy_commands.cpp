@@ -67,7 +67,7 @@ TEST(InitIniCommand, PlainFileByteForByteWithAndWithoutPackage) {
         d.run(&DeployCommands::MenuItem77Click);
         EXPECT_TRUE(d.t.dialogs.errors.isEmpty()) << d.t.dialogs.errors.join('\n').toStdString();
         EXPECT_EQ(read_file(d.folder + "/init.ini"), c.file);
-        EXPECT_EQ(QDir::currentPath(), d.folder);
+        EXPECT_EQ(d.t.state.workdir.path(), d.folder);
         EXPECT_EQ(d.t.state.filename, "Hello.java");
         EXPECT_EQ(d.t.state.packagename, c.package);
         EXPECT_TRUE(d.t.launcher.launches.isEmpty());
@@ -136,7 +136,7 @@ TEST(LauncherCopy, CopiesWithMode755AndOverwrites) {
                   QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser |
                       QFile::WriteUser | QFile::ExeUser | QFile::ReadGroup | QFile::ExeGroup |
                       QFile::ReadOther | QFile::ExeOther);
-        EXPECT_EQ(QDir::currentPath(), d.folder);
+        EXPECT_EQ(d.t.state.workdir.path(), d.folder);
     }
 }
 
@@ -166,7 +166,7 @@ TEST(DesktopEntryCommand, WritesThirteenLinesOnce) {
     ASSERT_FALSE(d.program.contains(' '));
     EXPECT_EQ(read_file(entry), expected);
     EXPECT_EQ(d.t.surface.message(), "");
-    EXPECT_EQ(QDir::currentPath(), d.program);
+    EXPECT_EQ(d.t.state.workdir.path(), d.program);
 
     write_file(entry, "hand-made\n");
     d.t.surface.setMessage("снова");

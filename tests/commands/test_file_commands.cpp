@@ -34,7 +34,7 @@ TEST(Open, ChosenFileBecomesTheCurrentFile) {
         write_file(path, "class A {\r\n}\r\n");
         f.t.setText("old text\n");
         f.t.dialogs.answers.push_back(path);
-        const QString cwd = QDir::currentPath();
+        const QString cwd = f.t.state.workdir.path();
         f.run(&FileCommands::SpeedButton4Click);
 
         EXPECT_TRUE(f.t.dialogs.errors.isEmpty());
@@ -48,7 +48,7 @@ TEST(Open, ChosenFileBecomesTheCurrentFile) {
         EXPECT_EQ(f.t.state.fullfilename, path);
         EXPECT_EQ(f.t.surface.caption(), path);
         EXPECT_EQ(f.t.state.dirfile, QFileInfo(path).path() + QStringLiteral("/"));
-        EXPECT_EQ(QDir::currentPath(), cwd) << "open does not enter the folder";
+        EXPECT_EQ(f.t.state.workdir.path(), cwd) << "open does not enter the folder";
     }
 }
 

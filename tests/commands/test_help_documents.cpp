@@ -64,7 +64,7 @@ TEST_F(HelpFixture, OnlyChromiumOpensTheDocumentsTheWizardButtonReportsChromiumB
     EXPECT_TRUE(t.dialogs.errors.isEmpty()) << t.dialogs.errors.join("\n").toStdString();
     EXPECT_EQ(waitForRecord(), recorded("chromium", help::kJlinkCommands));
     EXPECT_EQ(t.surface.message(), help::kJlinkCommands);
-    EXPECT_EQ(QDir::currentPath(), QDir(t.path("prog/doc")).canonicalPath());
+    EXPECT_EQ(t.state.workdir.path(), QDir(t.path("prog/doc")).canonicalPath());
 
     // The runtime wizard's button: one attempt, the message line untouched.
     t.surface.setMessage("старое");
@@ -117,7 +117,7 @@ TEST_F(HelpFixture, NothingToStartReportsTheBrowsersFailure) {
 TEST_F(HelpFixture, WithoutTheDocFolderNothingHappens) {
     fake("chromium-browser", 0);
     QDir(t.path("prog/doc")).removeRecursively();
-    const QString cwd = QDir::currentPath();
+    const QString cwd = t.state.workdir.path();
     t.surface.setMessage("старое");
     bench.run([&] { commands.MenuItem98Click(); });
     bench.run([&] { commands.MenuItem105Click(); });
@@ -126,7 +126,7 @@ TEST_F(HelpFixture, WithoutTheDocFolderNothingHappens) {
     EXPECT_FALSE(QFile::exists(record));
     EXPECT_TRUE(t.dialogs.errors.isEmpty());
     EXPECT_EQ(t.surface.message(), "старое");
-    EXPECT_EQ(QDir::currentPath(), cwd);
+    EXPECT_EQ(t.state.workdir.path(), cwd);
 }
 
 TEST(HelpRules, DocumentPlaces) {

@@ -134,13 +134,13 @@ TEST(BuildJar, WritesTheManifestAndStartsTheJarToolInATerminal) {
         list.list = c.listBefore;
         // The working directory starts elsewhere; the list file of the source folder counts.
         write_file(t.path(QStringLiteral("elsewhere/file_dir.ini")), "wrong.png\n");
-        QDir::setCurrent(t.path(QStringLiteral("elsewhere")));
+        t.state.workdir.enter(t.path(QStringLiteral("elsewhere")));
         JarCommands commands(t.bench, list, {});
         t.bench.run([&] { commands.SpeedButton3Click(); });
 
         EXPECT_TRUE(t.dialogs.errors.isEmpty()) << t.dialogs.errors.join('\n').toStdString();
         EXPECT_EQ(read_file(t.state.fullfilename), c.text);
-        EXPECT_EQ(canonical(QDir::currentPath()), canonical(t.path(c.folder)));
+        EXPECT_EQ(canonical(t.state.workdir.path()), canonical(t.path(c.folder)));
         EXPECT_EQ(t.state.filename, c.file);
         EXPECT_EQ(t.state.packagename, c.package);
         EXPECT_EQ(read_file(t.path(c.folder + QStringLiteral("/MYMANIFEST.MF"))), c.manifest);
@@ -212,7 +212,7 @@ TEST(JarCommandsOnAnEmptyEditor, NothingHappens) {
         t.surface.setMessage(QStringLiteral("old message"));
         PlainJarList list;
         list.list = QStringList{"old.png"};
-        const QString cwd = QDir::currentPath();
+        const QString cwd = t.state.workdir.path();
         JarCommands commands(t.bench, list, {});
         HandlerMap handlers;
         commands.addHandlers(handlers);
@@ -221,7 +221,7 @@ TEST(JarCommandsOnAnEmptyEditor, NothingHappens) {
 
         EXPECT_TRUE(t.launcher.launches.isEmpty());
         EXPECT_TRUE(t.dialogs.errors.isEmpty());
-        EXPECT_EQ(QDir::currentPath(), cwd);
+        EXPECT_EQ(t.state.workdir.path(), cwd);
         EXPECT_EQ(read_file(t.state.fullfilename), "class A {}\n");
         EXPECT_EQ(
             QDir(t.path(QStringLiteral("u"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
@@ -236,7 +236,7 @@ TEST(JarCommandsOnAnEmptyEditor, NothingHappens) {
 TEST(BuildJar, WithoutACurrentFileTheSaveFailsAndNothingIsStarted) {
     TestBench t;
     write_file(t.path(QStringLiteral("cur/Hello.class")), "");
-    QDir::setCurrent(t.path(QStringLiteral("cur")));
+    t.state.workdir.enter(t.path(QStringLiteral("cur")));
     t.setText("class Hello {}\n");
     PlainJarList list;
     JarCommands commands(t.bench, list, {});
@@ -272,12 +272,12 @@ TEST(Manifest, WritesMetaInfManifestAndStaysInMetaInf) {
         JarCommands commands(t.bench, list, {});
         // The second run finds META-INF there and overwrites the manifest.
         for (int run = 0; run < 2; ++run) {
-            QDir::setCurrent(t.dir.path());
+            t.state.workdir.enter(t.dir.path());
             t.bench.run([&] { commands.SpeedButton19Click(); });
             EXPECT_TRUE(t.dialogs.errors.isEmpty()) << t.dialogs.errors.join('\n').toStdString();
             EXPECT_EQ(read_file(t.path(c.folder + QStringLiteral("/META-INF/MANIFEST.MF"))),
                       c.manifest);
-            EXPECT_EQ(canonical(QDir::currentPath()),
+            EXPECT_EQ(canonical(t.state.workdir.path()),
                       canonical(t.path(c.folder + QStringLiteral("/META-INF"))));
         }
         EXPECT_EQ(t.state.filename, c.file);
@@ -326,7 +326,7 @@ struct JarListFixture : ::testing::Test {
         t.state.fullfilename = source;
         // As "Создать Манифест" leaves it.
         QDir().mkpath(t.path(QStringLiteral("Мой проект/META-INF")));
-        QDir::setCurrent(t.path(QStringLiteral("Мой проект/META-INF")));
+        t.state.workdir.enter(t.path(QStringLiteral("Мой проект/META-INF")));
     }
     QString listFile() const { return t.path(QStringLiteral("Мой проект/file_dir.ini")); }
     void run(void (JarListCommands::*handler)()) {

@@ -82,14 +82,14 @@ TEST_F(LaunchFixture, WhoSavesEntersTheFolderAndWhatAFailedStartLeaves) {
     for (const Handler& h : handlers) {
         SCOPED_TRACE(h.name);
         setUp("class Ball {}\n");
-        QDir::setCurrent(t.savedCwd);
+        t.state.workdir.enter(t.dir.path());
         t.surface.setMessage("before");
         t.launcher.failWith = "Программа «x» не найдена.";
         t.launcher.launches.clear();
         t.dialogs.errors.clear();
         run(h.handler);
         EXPECT_EQ(read_file(file), h.saves ? "class Ball {}\n" : "old text\n");
-        EXPECT_EQ(QDir::currentPath(), canonical(folder));
+        EXPECT_EQ(t.state.workdir.path(), canonical(folder));
         EXPECT_EQ(t.launcher.launches.size(), 1);
         EXPECT_EQ(t.dialogs.errors, QStringList{"Программа «x» не найдена."});
         if (h.showsBeforeFailedStart)
@@ -238,7 +238,7 @@ TEST_F(LaunchFixture, JShellUsesTheConfiguredTerminalAndLeavesTheRestAlone) {
     setUp("class Ball {}\n");
     t.state.dirjdk = "/opt/my jdk";
     t.state.terminal = "/usr/bin/my term";
-    QDir::setCurrent(t.savedCwd);
+    t.state.workdir.enter(t.dir.path());
     t.surface.setMessage("before");
     run(&LaunchCommands::MenuItem50Click);
     ASSERT_EQ(t.launcher.launches.size(), 1);
@@ -250,6 +250,6 @@ TEST_F(LaunchFixture, JShellUsesTheConfiguredTerminalAndLeavesTheRestAlone) {
     EXPECT_FALSE(l.wait);
     EXPECT_EQ(t.surface.caption(), "/opt/my jdk/bin/./jshell");
     EXPECT_EQ(t.surface.message(), "before");
-    EXPECT_EQ(QDir::currentPath(), QDir(t.savedCwd).canonicalPath());
+    EXPECT_EQ(t.state.workdir.path(), QDir(t.dir.path()).canonicalPath());
     EXPECT_EQ(read_file(file), "old text\n");
 }

@@ -74,18 +74,22 @@ bool wait_for_line(const QString& path) {
 class ProcessLauncherTest : public ::testing::Test {
 protected:
     ProcessLauncherTest()
-        : savedCwd_(QDir::currentPath()), log_("FAKE_TERMINAL_LOG", dir.filePath("log").toUtf8()),
-          out_("FAKE_TERMINAL_OUT", dir.filePath("out").toUtf8()) {
-        QDir::setCurrent(dir.path());
-    }
-    ~ProcessLauncherTest() override { QDir::setCurrent(savedCwd_); }
+        : log_("FAKE_TERMINAL_LOG", dir.filePath("log").toUtf8()),
+          out_("FAKE_TERMINAL_OUT", dir.filePath("out").toUtf8()) {}
 
     QString path(const QString& name) const { return dir.filePath(name); }
     QList<QStringList> calls() const { return terminal_calls(path("log")); }
     QString output() const { return QString::fromUtf8(read_file(path("out"))); }
 
-    static Launch inTerminal(const QString& program, const QStringList& args, bool wait) {
+    // A launch that runs in the test's folder.
+    Launch here() const {
         Launch launch;
+        launch.folder = dir.path();
+        return launch;
+    }
+
+    Launch inTerminal(const QString& program, const QStringList& args, bool wait) const {
+        Launch launch = here();
         launch.program = program;
         launch.arguments = args;
         launch.console = Console::Terminal;
@@ -106,7 +110,6 @@ protected:
     QTemporaryDir dir;
 
 private:
-    QString savedCwd_;
     ScopedEnv log_;
     ScopedEnv out_;
 };
@@ -135,12 +138,27 @@ TEST_F(ProcessLauncherTest, WordsReachTheProgramInTheTerminalUnchanged) {
               QStringList({"-e", "/bin/sh", "-c", "printf '[%s]\\n' \"$@\"", "sh"}) + args);
 }
 
-TEST_F(ProcessLauncherTest, ProgramRunsInTheCurrentFolderWithEnterOnInput) {
+TEST_F(ProcessLauncherTest, ProgramRunsInTheLaunchFolderWithEnterOnInput) {
     QDir().mkdir(path("папка с пробелом"));
-    QDir::setCurrent(path("папка с пробелом"));
     ProcessLauncher launcher(nullptr);
-    launcher.start(inTerminal("/bin/sh", {"-c", "read line; echo \"[$line] $(pwd -P)\""}, true));
+    Launch launch = inTerminal("/bin/sh", {"-c", "read line; echo \"[$line] $(pwd -P)\""}, true);
+    launch.folder = path("папка с пробелом");
+    launcher.start(launch);
     EXPECT_EQ(output(), "[] " + QFileInfo(path("папка с пробелом")).canonicalFilePath() + "\n");
+}
+
+// A program named by a relative path is looked for in the launch's folder, where it runs.
+TEST_F(ProcessLauncherTest, RelativeProgramIsTheOneInTheLaunchFolder) {
+    write_file(path("sub/0_here.sh"), "#!/bin/sh\necho here > ran\n");
+    QFile::setPermissions(path("sub/0_here.sh"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ProcessLauncher launcher(nullptr);
+    Launch launch = here();
+    launch.folder = path("sub");
+    launch.program = "./0_here.sh";
+    launch.wait = true;
+    launcher.start(launch);
+    EXPECT_EQ(read_file(path("sub/ran")), "here\n");
 }
 
 TEST_F(ProcessLauncherTest, WaitedLaunchReturnsAfterTheProgramEnded) {
@@ -148,7 +166,7 @@ TEST_F(ProcessLauncherTest, WaitedLaunchReturnsAfterTheProgramEnded) {
     launcher.start(inTerminal("/bin/sh", {"-c", "sleep 0.3; echo finished > marker"}, true));
     EXPECT_EQ(read_file(path("marker")), "finished\n");
 
-    Launch direct;
+    Launch direct = here();
     direct.program = "/bin/sh";
     direct.arguments = {"-c", "sleep 0.3; echo direct > marker2"};
     direct.wait = true;
@@ -158,7 +176,7 @@ TEST_F(ProcessLauncherTest, WaitedLaunchReturnsAfterTheProgramEnded) {
 
 TEST_F(ProcessLauncherTest, ReadOutputReturnsOutputAndErrorOutputToTheEnd) {
     ProcessLauncher launcher(nullptr);
-    Launch launch;
+    Launch launch = here();
     launch.program = "/bin/sh";
     launch.arguments = {"-c", "echo out; echo err >&2; head -c 200000 /dev/zero | tr '\\0' x; "
                               "echo; echo end"};
@@ -177,7 +195,7 @@ TEST_F(ProcessLauncherTest, UnwaitedLaunchesAreDetachedAndReturnAtOnce) {
     const qint64 parent = read_file(path("parent")).trimmed().toLongLong();
     EXPECT_NE(parent, QCoreApplication::applicationPid());
 
-    Launch direct;
+    Launch direct = here();
     direct.program = "/bin/sh";
     direct.arguments = {"-c", "echo $PPID > direct.tmp; mv direct.tmp direct"};
     launcher.start(direct);
@@ -194,7 +212,7 @@ TEST_F(ProcessLauncherTest, MissingProgramsAreReportedAndNothingStarts) {
         Launch launch;
         QString error;
     };
-    Launch direct;
+    Launch direct = here();
     direct.program = "/no/such/jdk/bin/javac";
     direct.wait = true;
     Launch detachedDirect = direct;
@@ -203,19 +221,19 @@ TEST_F(ProcessLauncherTest, MissingProgramsAreReportedAndNothingStarts) {
     missingTerminal.terminal = "/no/such/xterm";
     Launch unknownTerminal = inTerminal("/bin/true", {}, true);
     unknownTerminal.terminal = "no-such-terminal-program";
-    Launch bareName;
+    Launch bareName = here();
     bareName.program = "no-such-program-anywhere";
-    Launch relative;
+    Launch relative = here();
     relative.program = "./0_missing.sh";
-    Launch notExecutable;
+    Launch notExecutable = here();
     notExecutable.program = path("not-executable");
-    Launch folder;
+    Launch folder = here();
     folder.program = dir.path();
     write_file(path("garbage"), QByteArray("\x7f"
                                            "ELF but not really",
                                            19));
     QFile::setPermissions(path("garbage"), QFile::ReadOwner | QFile::ExeOwner);
-    Launch badFormat;
+    Launch badFormat = here();
     badFormat.program = path("garbage");
     badFormat.wait = true;
     Launch badFormatDetached = badFormat;
@@ -367,7 +385,7 @@ TEST_F(ProcessLauncherTest, WaitKeepsTheWindowPaintedTakesNoInputAndIgnoresClose
     QObject::connect(&fallback, &QTimer::timeout, [&] { write_file(stop, "timeout"); });
     fallback.start(20000);
 
-    Launch launch;
+    Launch launch = here();
     launch.program = "/bin/sh";
     launch.arguments = {"-c", "while [ ! -e stop ]; do sleep 0.02; done"};
     launch.wait = true;

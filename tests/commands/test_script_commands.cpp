@@ -324,7 +324,7 @@ TEST(ScriptCommands, WriteTheScriptMakeItExecutableAndStartItWithBashInATerminal
         EXPECT_TRUE(t.dialogs.errors.isEmpty()) << t.dialogs.errors.join('\n').toStdString();
         EXPECT_EQ(read_file(t.state.fullfilename), c.text);
         const QString folder = canonical(t.path(c.folder));
-        EXPECT_EQ(canonical(QDir::currentPath()), folder);
+        EXPECT_EQ(canonical(t.state.workdir.path()), folder);
         EXPECT_EQ(t.state.filename, c.file);
         EXPECT_EQ(t.state.packagename, c.package);
         EXPECT_EQ(t.state.st_d, c.stD);
@@ -341,14 +341,14 @@ TEST(ScriptCommands, WriteTheScriptMakeItExecutableAndStartItWithBashInATerminal
         ASSERT_EQ(t.launcher.launches.size(), 1);
         const Launch& l = t.launcher.launches.at(0);
         EXPECT_EQ(l.program, "/bin/bash");
-        EXPECT_EQ(l.arguments, QStringList{QDir::currentPath() + QLatin1Char('/') + c.script});
+        EXPECT_EQ(l.arguments, QStringList{t.state.workdir.path() + QLatin1Char('/') + c.script});
         EXPECT_EQ(l.console, Console::Terminal);
         EXPECT_EQ(l.terminal, "xterm");
         EXPECT_FALSE(l.wait);
         EXPECT_FALSE(l.readOutput);
 
         // Shown only: the folder as the system reports it, in double quotes, then the name.
-        EXPECT_EQ(t.surface.message(), '"' + QDir::currentPath() + "\"/" + c.script);
+        EXPECT_EQ(t.surface.message(), '"' + t.state.workdir.path() + "\"/" + c.script);
         EXPECT_EQ(t.surface.caption(), is_fx(c) ? t.state.fullfilename : QString("Varmo"));
     }
 }
@@ -364,7 +364,7 @@ TEST(ScriptCommands, OnAnEmptyEditorNothingHappens) {
         t.state.packagename = "old.pkg";
         t.state.filename = "Old.java";
         t.surface.setMessage("old message");
-        const QString cwd = QDir::currentPath();
+        const QString cwd = t.state.workdir.path();
         ScriptCommands commands(t.bench);
         t.bench.run(handlers_of(commands).value(handler));
 
@@ -372,7 +372,7 @@ TEST(ScriptCommands, OnAnEmptyEditorNothingHappens) {
         EXPECT_TRUE(t.dialogs.errors.isEmpty());
         EXPECT_TRUE(t.dialogs.infos.isEmpty());
         EXPECT_EQ(QDir(t.path("u")).entryList(QDir::Files), QStringList{"0_compile_run.sh"});
-        EXPECT_EQ(QDir::currentPath(), cwd);
+        EXPECT_EQ(t.state.workdir.path(), cwd);
         EXPECT_EQ(t.surface.message(), "old message");
         EXPECT_EQ(t.surface.caption(), "Varmo");
         EXPECT_EQ(t.state.packagename, "old.pkg");
@@ -385,14 +385,14 @@ TEST(ScriptCommands, JavaEightCompileWithoutItsFolderDoesNothing) {
     prepare(t, cases[3]);
     t.state.dirjdk8.clear();
     t.surface.setMessage("old message");
-    const QString cwd = QDir::currentPath();
+    const QString cwd = t.state.workdir.path();
     ScriptCommands commands(t.bench);
     t.bench.run([&] { commands.MenuItem101Click(); });
 
     EXPECT_TRUE(t.launcher.launches.isEmpty());
     EXPECT_TRUE(t.dialogs.errors.isEmpty());
     EXPECT_TRUE(QDir(t.path("u")).entryList(QDir::Files).isEmpty()) << "not even the source";
-    EXPECT_EQ(QDir::currentPath(), cwd);
+    EXPECT_EQ(t.state.workdir.path(), cwd);
     EXPECT_EQ(t.surface.message(), "old message");
 }
 
@@ -401,7 +401,7 @@ TEST(ScriptCommands, AnUnsavedNewFileIsAnErrorAndNothingIsWritten) {
     for (HandlerId handler : allHandlers) {
         SCOPED_TRACE(handler);
         TestBench t;
-        ASSERT_TRUE(QDir::setCurrent(t.dir.path()));
+        t.state.workdir.enter(t.dir.path());
         t.state.dirjdk8 = "/opt/jdk8";
         t.setText("class A {}\n");
         t.surface.setMessage("old message");
@@ -485,7 +485,7 @@ TEST(ScriptCommands, ATerminalThatCannotBeStartedIsReportedWithTheScriptWritten)
     EXPECT_EQ(t.launcher.launches.size(), 1);
     EXPECT_EQ(read_file(t.path("u/0_compile_run.sh")),
               script_bytes(compileRunTemplate, cases[0].toolLines));
-    EXPECT_EQ(t.surface.message(), '"' + QDir::currentPath() + "\"/0_compile_run.sh");
+    EXPECT_EQ(t.surface.message(), '"' + t.state.workdir.path() + "\"/0_compile_run.sh");
 }
 
 // The rerun starts what the folder holds: the script the JDK 8 compile wrote last, unchanged.
@@ -509,7 +509,7 @@ TEST(ScriptCommands, RerunStartsTheScriptTheFolderHolds) {
     ASSERT_EQ(t.launcher.launches.size(), 2);
     EXPECT_EQ(t.launcher.launches.at(1).program, "/bin/bash");
     EXPECT_EQ(t.launcher.launches.at(1).arguments, QStringList{script});
-    EXPECT_EQ(t.surface.message(), '"' + QDir::currentPath() + "\"/0_compile_run.sh");
+    EXPECT_EQ(t.surface.message(), '"' + t.state.workdir.path() + "\"/0_compile_run.sh");
 }
 
 TEST(ScriptCommands, RerunWithoutAScriptSaysWhichCommandWritesIt) {
@@ -537,7 +537,7 @@ TEST(ScriptCommands, AFailedModeChangeStillStartsTheScript) {
     steps::replace_mode_setter(previous);
 
     EXPECT_TRUE(t.dialogs.errors.isEmpty());
-    const QString script = QDir::currentPath() + "/0_compile_run.sh";
+    const QString script = t.state.workdir.path() + "/0_compile_run.sh";
     EXPECT_FALSE(QFileInfo(script).isExecutable());
     ASSERT_EQ(t.launcher.launches.size(), 1);
     EXPECT_EQ(t.launcher.launches.at(0).arguments, QStringList{script});

@@ -3,10 +3,13 @@
 #include "build/source_steps.h"
 #include "core/Messages.h"
 #include "core/PlatformError.h"
+#include "core/WorkingFolder.h"
 #include "support/fakes.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <cerrno>
 #include <gtest/gtest.h>
 
@@ -68,17 +71,17 @@ TEST(EnterSourceFolder, EntersTheFolderOfTheCurrentFile) {
         ASSERT_TRUE(QDir().mkpath(dir));
         t.state.fullfilename = dir + QStringLiteral("/A.java");
         steps::enter_source_folder(t.bench);
-        EXPECT_EQ(canonical(QDir::currentPath()), canonical(dir)) << folder;
+        EXPECT_EQ(canonical(t.state.workdir.path()), canonical(dir)) << folder;
     }
 }
 
 TEST(EnterSourceFolder, NoFolderPartLeavesTheWorkingDirectory) {
     for (const QString& name : {QString(), QStringLiteral("Test.java")}) {
         TestBench t;
-        const QString before = QDir::currentPath();
+        const QString before = t.state.workdir.path();
         t.state.fullfilename = name;
         steps::enter_source_folder(t.bench);
-        EXPECT_EQ(QDir::currentPath(), before) << name.toStdString();
+        EXPECT_EQ(t.state.workdir.path(), before) << name.toStdString();
     }
 }
 
@@ -92,7 +95,7 @@ TEST(EnterSourceFolder, FolderThatCannotBeEnteredIsReported) {
         {t.path(QStringLiteral("gone")), msg::reason(ENOENT)},
         {t.path(QStringLiteral("file")), msg::reason(ENOTDIR)},
     };
-    const QString before = QDir::currentPath();
+    const QString before = t.state.workdir.path();
     for (const Case& c : cases) {
         t.state.fullfilename = c.folder + QStringLiteral("/A.java");
         try {
@@ -101,8 +104,59 @@ TEST(EnterSourceFolder, FolderThatCannotBeEnteredIsReported) {
         } catch (const PlatformError& e) {
             EXPECT_EQ(e.text(), msg::cannotEnterFolder(c.folder, c.reason));
         }
-        EXPECT_EQ(QDir::currentPath(), before);
+        EXPECT_EQ(t.state.workdir.path(), before);
     }
+}
+
+// A relative folder is taken from the working folder, as a change of directory takes it, and
+// a link is resolved as the system reports a current directory.
+TEST(WorkingFolder, RelativeFoldersAndLinks) {
+    TestBench t;
+    ASSERT_TRUE(QDir().mkpath(t.path(QStringLiteral("a/b"))));
+    ASSERT_TRUE(QFile::link(t.path(QStringLiteral("a/b")), t.path(QStringLiteral("link"))));
+    t.state.workdir.enter(t.path(QStringLiteral("a")));
+    t.state.workdir.enter(QStringLiteral("b"));
+    EXPECT_EQ(t.state.workdir.path(), canonical(t.path(QStringLiteral("a/b"))));
+    t.state.workdir.enter(QStringLiteral(".."));
+    EXPECT_EQ(t.state.workdir.path(), canonical(t.path(QStringLiteral("a"))));
+    t.state.workdir.enter(t.path(QStringLiteral("link")));
+    EXPECT_EQ(t.state.workdir.path(), canonical(t.path(QStringLiteral("a/b"))));
+    EXPECT_EQ(t.state.workdir.file(QStringLiteral("init.ini")),
+              canonical(t.path(QStringLiteral("a/b"))) + QStringLiteral("/init.ini"));
+    EXPECT_EQ(t.state.workdir.file(QStringLiteral("/etc/x")), QStringLiteral("/etc/x"));
+    EXPECT_EQ(t.state.workdir.file(QString()), QString());
+}
+
+// Root may enter every folder: a folder closed to others is tried as an unprivileged user.
+TEST(WorkingFolder, AFolderThatMayNotBeEnteredIsReportedAndKept) {
+    const QString role = as_unprivileged_role();
+    if (!role.isEmpty()) {
+        WorkingFolder folder;
+        folder.enter(role);
+        const QString closed = role + QStringLiteral("/закрыта");
+        try {
+            folder.enter(closed);
+            ADD_FAILURE() << "no error";
+        } catch (const PlatformError& e) {
+            EXPECT_EQ(e.text(), msg::cannotEnterFolder(closed, msg::reason(EACCES)));
+        }
+        EXPECT_EQ(folder.path(), canonical(role));
+        return;
+    }
+    QTemporaryDir dir(QStringLiteral("/tmp/varmo-folder-XXXXXX"));
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("закрыта"))));
+    QFile::setPermissions(dir.filePath(QStringLiteral("закрыта")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                              QFile::ReadOther);
+    open_folder_to_all(dir.path());
+    bool skipped = false;
+    const QString failure = run_as_unprivileged(
+        QStringLiteral("WorkingFolder.AFolderThatMayNotBeEnteredIsReportedAndKept"), dir.path(),
+        &skipped);
+    if (skipped)
+        GTEST_SKIP() << "needs root and setpriv to switch to an unprivileged user";
+    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
 }
 
 TEST(DeriveClassName, FileNameAndClassNameFromTheCurrentPath) {

@@ -121,7 +121,7 @@ TEST_F(TemplateFixture, FirstClickCreatesFirstJavaSecondOpensWhatWasSaved) {
     EXPECT_EQ(t.editor.lineCount(), 13);
     EXPECT_EQ(t.state.fullfilename, prog + "//first.java");
     EXPECT_EQ(t.state.dirfile, prog + "/");
-    EXPECT_EQ(QDir::currentPath(), QDir(prog).canonicalPath());
+    EXPECT_EQ(t.state.workdir.path(), QDir(prog).canonicalPath());
     EXPECT_EQ(t.surface.message(), "Hello.java");
     EXPECT_EQ(t.surface.caption(), "старый заголовок");
     EXPECT_TRUE(t.state.list.isEmpty());
@@ -185,10 +185,10 @@ TEST_F(TemplateFixture, ProgramFolderThatCannotBeEnteredChangesNothing) {
     const QString missing = t.path("no such folder");
     useProgramFolder(missing);
     t.setText("class Mine {}\n");
-    const QString cwd = QDir::currentPath();
+    const QString cwd = t.state.workdir.path();
     t.bench.run([&] { commands.SpeedButton17Click(); });
     ASSERT_EQ(t.dialogs.errors.size(), 1);
     EXPECT_EQ(t.dialogs.errors[0], msg::cannotEnterFolder(missing + "/", msg::reason(ENOENT)));
     EXPECT_EQ(t.editor.wholeText(), "class Mine {}\n");
-    EXPECT_EQ(QDir::currentPath(), cwd);
+    EXPECT_EQ(t.state.workdir.path(), cwd);
 }

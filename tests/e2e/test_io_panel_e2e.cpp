@@ -40,7 +40,6 @@ TEST(InputOutputPanel, CompileRunAndReloadWithTheRealJdk) {
     QTemporaryDir dir;
     const QString folder = dir.filePath("папка ввода");
     QDir().mkpath(folder);
-    const QString savedCwd = QDir::currentPath();
 
     Shared state;
     state.setFixedNames();
@@ -85,5 +84,4 @@ TEST(InputOutputPanel, CompileRunAndReloadWithTheRealJdk) {
     EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
 
     qunsetenv("FAKE_TERMINAL_OUT");
-    QDir::setCurrent(savedCwd);
 }

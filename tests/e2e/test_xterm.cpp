@@ -20,8 +20,6 @@ TEST(RealXterm, RunsTheCommandAndIsWaitedFor) {
     QTemporaryDir dir;
     const QString folder = dir.filePath("папка 'с' пробелом");
     ASSERT_TRUE(QDir().mkpath(folder));
-    const QString savedCwd = QDir::currentPath();
-    QDir::setCurrent(folder);
 
     ProcessLauncher launcher(nullptr);
     Launch launch;
@@ -31,8 +29,8 @@ TEST(RealXterm, RunsTheCommandAndIsWaitedFor) {
     launch.console = Console::Terminal;
     launch.terminal = xterm;
     launch.wait = true;
+    launch.folder = folder;
     launcher.start(launch);
-    QDir::setCurrent(savedCwd);
 
     EXPECT_EQ(read_file(folder + "/result ok"), "ok|a;b $HOME\n");
 }

@@ -13,6 +13,7 @@
 
 QByteArray RecordingLauncher::start(const Launch& launch) {
     launches.append(launch);
+    startedIn.append(launch.folder);
     if (!failWith.isEmpty())
         throw PlatformError(failWith);
     return launch.readOutput ? output : QByteArray();
@@ -52,14 +53,11 @@ std::optional<QString> ScriptedDialogs::openFileInFolder(const QString& filterNa
     return answer();
 }
 
-TestBench::TestBench() : savedCwd(QDir::currentPath()) {
+TestBench::TestBench() {
     state.setFixedNames();
     state.st_version = Shared::version();
-}
-
-TestBench::~TestBench() {
-    // Commands change the working directory; put it back so tests stay independent.
-    QDir::setCurrent(savedCwd);
+    // Files written under bare names land in the test's own folder.
+    state.workdir.enter(dir.path());
 }
 
 void write_file(const QString& path, const QByteArray& bytes) {

@@ -26,6 +26,8 @@ public:
     QByteArray start(const Launch& launch) override;
 
     QList<Launch> launches;
+    // The folder each launch runs in, in order.
+    QStringList startedIn;
     // When set, start() throws a PlatformError with this text (after recording).
     QString failWith;
     QByteArray output;
@@ -81,10 +83,9 @@ private:
 };
 
 // A Workbench with a real editor, a recording launcher and scripted dialogs, the fixed names
-// set, and a temporary folder for files.
+// set, and a temporary folder for files, which is the working folder to begin with.
 struct TestBench {
     TestBench();
-    ~TestBench();
 
     Shared state;
     SourceEditor editor;
@@ -93,7 +94,6 @@ struct TestBench {
     ScriptedDialogs dialogs;
     Workbench bench{state, editor, surface, launcher, dialogs};
     QTemporaryDir dir;
-    QString savedCwd;
 
     QString path(const QString& name) const { return dir.filePath(name); }
     void setText(const QByteArray& text) { editor.setWholeText(text); }

@@ -264,10 +264,10 @@ TEST_F(DeployWindows, WizardJdepsButtonRunsTheMainWindowsDiscovery) {
 }
 
 TEST_F(DeployWindows, JlinkHelpOpensTheDocumentOnlyWhenItIsThere) {
-    const QString cwd = QDir::currentPath();
+    const QString cwd = app->state().workdir.path();
     QTest::mouseClick(in8<QPushButton>("Button1"), Qt::LeftButton);
     EXPECT_TRUE(t.launcher.launches.isEmpty());
-    EXPECT_EQ(QDir::currentPath(), cwd);
+    EXPECT_EQ(app->state().workdir.path(), cwd);
     EXPECT_TRUE(t.dialogs.errors.isEmpty());
 
     write_file(t.path("prog/doc/jlink_command.pdf"), "%PDF-1.4\n");
@@ -277,7 +277,7 @@ TEST_F(DeployWindows, JlinkHelpOpensTheDocumentOnlyWhenItIsThere) {
     EXPECT_EQ(t.launcher.launches[0].program, "chromium-browser");
     EXPECT_EQ(t.launcher.launches[0].arguments, QStringList{"jlink_command.pdf"});
     EXPECT_EQ(t.launcher.launches[0].console, Console::None);
-    EXPECT_EQ(QDir::currentPath(), t.path("prog/doc"));
+    EXPECT_EQ(app->state().workdir.path(), t.path("prog/doc"));
     // One attempt only: the failure is reported, no second browser is tried.
     EXPECT_EQ(t.dialogs.errors, QStringList{t.launcher.failWith});
 }

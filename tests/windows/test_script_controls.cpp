@@ -77,6 +77,6 @@ TEST(ScriptControls, EveryControlOfTheScriptCommandsRunsIt) {
         EXPECT_TRUE(t.dialogs.errors.isEmpty()) << t.dialogs.errors.join('\n').toStdString();
         ASSERT_EQ(t.launcher.launches.size(), before + 1);
         EXPECT_EQ(t.launcher.launches.last().arguments,
-                  QStringList{QDir::currentPath() + '/' + c.script});
+                  QStringList{app.state().workdir.path() + '/' + c.script});
     }
 }
