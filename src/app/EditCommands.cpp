@@ -1,8 +1,13 @@
 #include "app/EditCommands.h"
 
 #include "app/edit_rules.h"
+#include "core/Dialogs.h"
+#include "core/Shared.h"
 #include "core/Workbench.h"
 #include "editor/SourceEditor.h"
+#include "editor/reindent.h"
+
+#include <algorithm>
 
 void EditCommands::addHandlers(HandlerMap& handlers) {
     handlers.insert(cmd::MenuItem1Click, [this] { cut(); });
@@ -15,6 +20,40 @@ void EditCommands::addHandlers(HandlerMap& handlers) {
     handlers.insert(cmd::Button2Click, [this] { fontLarger(); });
     handlers.insert(cmd::Button3Click, [this] { fontSmaller(); });
     handlers.insert(cmd::MenuItem29Click, [this] { stop(); });
+    handlers.insert(cmd::MainMenu1_Edit_ReindentClick, [this] { reindent(); });
+}
+
+void EditCommands::reindent() {
+    const QString name = file_name_of(bench_.state.fullfilename);
+    if (!name.isEmpty() && !name.endsWith(QLatin1String(".java"))) {
+        bench_.dialogs.info(QStringLiteral("Выровнять можно только код Java (файл .java)"));
+        return;
+    }
+    SourceEditor& editor = bench_.editor;
+    int first = 0;
+    int last = -1;
+    if (editor.hasSelection()) {
+        const ByteRange selection = editor.selection();
+        first = editor.lineOf(selection.from);
+        last = editor.lineOf(selection.to);
+        // A selection that ends at the start of a line does not take that line in.
+        if (last > first && editor.lineStart(last) == selection.to)
+            --last;
+    }
+    // The document's own bytes, so lines and offsets are the editor's.
+    const QByteArray text = editor.bytesIn(0, editor.byteLength());
+    const Reindented result = reindent_java(text, first, last);
+    if (result.text == text)
+        return;
+    const qsizetype caret = editor.caret();
+    const int line = editor.lineOf(caret);
+    const qsizetype column = caret - editor.lineStart(line);
+    const int oldIndent = result.oldIndent.at(size_t(line));
+    const int newIndent = result.newIndent.at(size_t(line));
+    const qsizetype newColumn = column >= oldIndent ? column - oldIndent + newIndent
+                                                    : std::min<qsizetype>(column, newIndent);
+    editor.replaceRange(0, editor.byteLength(), result.text);
+    editor.setCaret(editor.lineStart(line) + newColumn);
 }
 
 void EditCommands::cut() {

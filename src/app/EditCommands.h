@@ -13,7 +13,8 @@ public:
 
     // Adds MenuItem1Click (cut), MenuItem2Click (copy), MenuItem3Click (paste), MenuItem61Click
     // (delete), MenuItem62Click (select all), MenuItem51Click (undo), MenuItem52Click (redo),
-    // Button2Click (font larger), Button3Click (font smaller) and MenuItem29Click (Stop).
+    // Button2Click (font larger), Button3Click (font smaller), MenuItem29Click (Stop) and
+    // MainMenu1_Edit_ReindentClick (re-indent).
     void addHandlers(HandlerMap& handlers);
 
     void cut();
@@ -26,6 +27,9 @@ public:
     void fontLarger();
     void fontSmaller();
     void stop();
+    // «Выровнять код»: the whole text, or the lines of the selection, re-indented as one undo
+    // step; the caret keeps its line and its place in the line's text. Only Java is re-indented.
+    void reindent();
 
 private:
     Workbench& bench_;

@@ -59,6 +59,7 @@ const std::vector<CommandEntry>& command_table() {
         {.kind = CommandKind::Item, .name = cmd::MainMenu1_Edit_Find, .parent = cmd::MainMenu1_Edit, .text = "Найти…", .handler = cmd::MainMenu1_Edit_FindClick, .shortcut = (Qt::ControlModifier | Qt::Key_F).toCombined()},
         {.kind = CommandKind::Item, .name = cmd::MainMenu1_Edit_Replace, .parent = cmd::MainMenu1_Edit, .text = "Заменить…", .handler = cmd::MainMenu1_Edit_ReplaceClick, .shortcut = (Qt::ControlModifier | Qt::Key_H).toCombined()},
         {.kind = CommandKind::Item, .name = cmd::MainMenu1_Edit_GoToLine, .parent = cmd::MainMenu1_Edit, .text = "Перейти к строке…", .handler = cmd::MainMenu1_Edit_GoToLineClick, .shortcut = (Qt::ControlModifier | Qt::Key_G).toCombined()},
+        {.kind = CommandKind::Item, .name = cmd::MainMenu1_Edit_Reindent, .parent = cmd::MainMenu1_Edit, .text = "Выровнять код", .handler = cmd::MainMenu1_Edit_ReindentClick, .shortcut = (Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_F).toCombined()},
         {.kind = CommandKind::Menu, .name = cmd::MenuItem76, .parent = cmd::MainMenu1, .text = "Вставить"},
         {.kind = CommandKind::Item, .name = cmd::MenuItem99, .parent = cmd::MenuItem76, .text = "(/* ... */) Многострочный комментарий", .handler = cmd::MenuItem99Click},
         {.kind = CommandKind::Item, .name = cmd::MenuItem80, .parent = cmd::MenuItem76, .text = "import java.util.Scanner;", .handler = cmd::MenuItem80Click},

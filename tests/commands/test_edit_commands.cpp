@@ -133,3 +133,34 @@ TEST_F(EditCommandsTest, ClipboardCommandsWithSelection) {
 }
 
 } // namespace
+
+// «Выровнять код» in the real editor: the whole text in one undo step, the caret on its line at
+// its place in the text; a selection re-indents only its lines.
+TEST_F(EditCommandsTest, ReindentIsOneUndoStepAndKeepsTheCaretInItsText) {
+    const QByteArray messy = "class A {\nvoid f() {\n\t\tint x = 1;\n}\n}\n";
+    t.state.fullfilename = t.path("A.java");
+    t.setText(messy);
+    t.editor.setCaret(t.editor.lineStart(2) + 2 + 4); // after "int " on line 3
+    run(cmd::MainMenu1_Edit_ReindentClick);
+    EXPECT_EQ(t.editor.wholeText(), "class A {\n    void f() {\n        int x = 1;\n    }\n}\n");
+    EXPECT_EQ(t.editor.caret(), t.editor.lineStart(2) + 8 + 4);
+    EXPECT_EQ(t.editor.bytesIn(t.editor.caret(), t.editor.caret() + 1), "x");
+    t.editor.undoEdit();
+    EXPECT_EQ(t.editor.wholeText(), messy);
+
+    t.editor.selectRange(t.editor.lineStart(2), t.editor.lineStart(3));
+    run(cmd::MainMenu1_Edit_ReindentClick);
+    EXPECT_EQ(t.editor.wholeText(), "class A {\nvoid f() {\n        int x = 1;\n}\n}\n");
+}
+
+TEST_F(EditCommandsTest, ReindentRefusesAFileThatIsNotJava) {
+    const QByteArray text = "  a {\nb\n";
+    t.setText(text);
+    t.state.fullfilename = t.path("notes.txt");
+    run(cmd::MainMenu1_Edit_ReindentClick);
+    EXPECT_EQ(t.dialogs.infos, QStringList{"Выровнять можно только код Java (файл .java)"});
+    EXPECT_EQ(t.editor.wholeText(), text);
+    t.state.fullfilename.clear(); // an unnamed text counts as Java
+    run(cmd::MainMenu1_Edit_ReindentClick);
+    EXPECT_EQ(t.editor.wholeText(), "a {\n    b\n");
+}

@@ -90,6 +90,7 @@ const std::vector<Control> expectedControls{
     {"Правка", "Найти…", cmd::MainMenu1_Edit_FindClick, true},
     {"Правка", "Заменить…", cmd::MainMenu1_Edit_ReplaceClick, true},
     {"Правка", "Перейти к строке…", cmd::MainMenu1_Edit_GoToLineClick, true},
+    {"Правка", "Выровнять код", cmd::MainMenu1_Edit_ReindentClick, true},
     {"Вставить", "(/* ... */) Многострочный комментарий", cmd::MenuItem99Click, true},
     {"Вставить", "import java.util.Scanner;", cmd::MenuItem80Click, true},
     {"Вставить", "import java.util.ArrayList;", cmd::MenuItem95Click, true},
@@ -308,6 +309,7 @@ TEST(CommandTable, ShortcutsAndCheckMarks) {
     QStringList expected{
         QStringLiteral("MainMenu1_Edit_Find=") + key(ctrl | Qt::Key_F),
         QStringLiteral("MainMenu1_Edit_GoToLine=") + key(ctrl | Qt::Key_G),
+        QStringLiteral("MainMenu1_Edit_Reindent=") + key(ctrl | Qt::ShiftModifier | Qt::Key_F),
         QStringLiteral("MainMenu1_Edit_Replace=") + key(ctrl | Qt::Key_H),
         QStringLiteral("MainMenu1_File_Open=") + key(ctrl | Qt::Key_O),
         QStringLiteral("MainMenu1_File_Save=") + key(ctrl | Qt::Key_S),

@@ -1,0 +1,102 @@
+// «Выровнять код» on a large file in the real editor: the file's indentation is taken away, then
+// the command re-indents it and one undo brings it back; prints the medians of a few rounds.
+#include "app/EditCommands.h"
+#include "core/Dialogs.h"
+#include "core/Launcher.h"
+#include "core/Shared.h"
+#include "core/Surface.h"
+#include "core/TextFiles.h"
+#include "core/Workbench.h"
+#include "editor/SourceEditor.h"
+#include "editor/reindent.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+struct NoDialogs : Dialogs {
+    std::optional<QString> openFile(const QString&, const QString&, const QString&) override {
+        return std::nullopt;
+    }
+    std::optional<QString> saveFile(const QString&, const QString&, const QString&,
+                                    const QString&) override {
+        return std::nullopt;
+    }
+    std::optional<QString> chooseFolder(const QString&) override { return std::nullopt; }
+    std::optional<QString> openFileInFolder(const QString&, const QString&,
+                                            const QString&) override {
+        return std::nullopt;
+    }
+    std::optional<QString> askText(const QString&, const QString&, const QString&) override {
+        return std::nullopt;
+    }
+    void error(const QString&) override {}
+    void info(const QString&) override {}
+};
+struct NoSurface : Surface {
+    QString caption() const override { return {}; }
+    void setCaption(const QString&) override {}
+    QString message() const override { return {}; }
+    void setMessage(const QString&) override {}
+};
+struct NoLauncher : Launcher {
+    QByteArray start(const Launch&) override { return {}; }
+};
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: reindent_bench FILE\n");
+        return 2;
+    }
+    QByteArray flat;
+    for (const QByteArray& line : textfiles::readLines(QString::fromLocal8Bit(argv[1])))
+        flat += line.trimmed() + '\n';
+    Shared state;
+    SourceEditor editor;
+    NoSurface surface;
+    NoLauncher launcher;
+    NoDialogs dialogs;
+    Workbench bench{state, editor, surface, launcher, dialogs};
+    EditCommands commands(bench);
+    editor.resize(1200, 900);
+    editor.show();
+    editor.setWholeText(flat);
+    QApplication::processEvents();
+
+    std::vector<double> formatMs, undoMs;
+    for (int round = 0; round < 5; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        commands.reindent();
+        QApplication::processEvents();
+        formatMs.push_back(timer.nsecsElapsed() / 1e6);
+        timer.restart();
+        editor.undoEdit();
+        QApplication::processEvents();
+        undoMs.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    QElapsedTimer pure;
+    pure.start();
+    const Reindented alone = reindent_java(flat);
+    const double pureMs = pure.nsecsElapsed() / 1e6;
+    QTextStream(stdout) << "reindent: the rule alone " << pureMs << " ms ("
+                        << alone.text.size() / 1024 << " KiB); ";
+    QTextStream(stdout) << "reindent: " << editor.lineCount() << " lines, re-indent "
+                        << median(formatMs) << " ms, undo " << median(undoMs) << " ms, together "
+                        << median(formatMs) + median(undoMs) << " ms (medians of 5)\n";
+    return 0;
+}
