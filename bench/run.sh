@@ -21,3 +21,5 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash "$root/bench/editing.sh"
 # The compile-error checker: a warm and a first check, the helper's memory, typing with it.
 xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bench/checker_bench" "$build/bin/varmo-check.jar" "$work/Big.java"
 xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bench/find_bench" "$work/Big.java"
+# The member list: dot to list on a 300-line source (helper warm) and on the large file.
+xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bench/members_bench" "$build/bin/varmo-check.jar" "$work/Big.java"

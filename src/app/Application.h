@@ -13,6 +13,7 @@
 #include "build/LaunchCommands.h"
 #include "build/ScriptCommands.h"
 #include "checker/CheckMarks.h"
+#include "checker/MemberCompletion.h"
 #include "core/Handlers.h"
 #include "core/ProcessLauncher.h"
 #include "core/Shared.h"
@@ -103,4 +104,6 @@ private:
                                      [this] { form4_.showWindow(); }};
     // Compile errors marked in the editor as the pupil types.
     CheckMarks checkMarks_{state_, form1_.editor()};
+    // The members after a dot and the names in scope, from the same helper.
+    MemberCompletion memberCompletion_{state_, form1_.editor(), checkMarks_};
 };

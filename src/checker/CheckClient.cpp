@@ -39,23 +39,38 @@ void CheckClient::stopProcess() {
         p->waitForFinished(1000);
     }
     delete p;
+    lost();
+}
+
+void CheckClient::lost() {
     buffer_.clear();
-    // A check at the old helper is asked again of the next one.
-    if (!inFlight_.isEmpty() && waiting_.isEmpty()) {
-        waiting_ = inFlight_;
-        waitingId_ = inFlightId_;
-    }
-    inFlight_.clear();
-    inFlightId_ = -1;
+    // A check at the old helper is asked again of the next one; a completion is not (the list
+    // it was for closes, and the next request starts the helper again).
+    if (!checks_.inFlight.isEmpty() && checks_.waiting.isEmpty())
+        checks_.waiting = checks_.inFlight;
+    checks_.inFlight.clear();
+    completions_.inFlight.clear();
+    completions_.waiting.clear();
+    Q_EMIT ended();
 }
 
 void CheckClient::check(int id, const QString& sourceFolder, const QString& fxFolder,
                         const QString& fileName, const QByteArray& text) {
     if (givenUp_)
         return;
-    newestId_ = id;
-    waiting_ = check_request(id, sourceFolder, fxFolder, fileName, text);
-    waitingId_ = id;
+    checks_.newestId = id;
+    checks_.waiting = check_request(id, sourceFolder, fxFolder, fileName, text);
+    if (!running())
+        start();
+    sendNext();
+}
+
+void CheckClient::members(int id, const QString& sourceFolder, const QString& fxFolder,
+                          const QString& fileName, const QByteArray& text, int at, bool scope) {
+    if (givenUp_)
+        return;
+    completions_.newestId = id;
+    completions_.waiting = member_request(id, sourceFolder, fxFolder, fileName, text, at, scope);
     if (!running())
         start();
     sendNext();
@@ -81,7 +96,7 @@ void CheckClient::start() {
 }
 
 void CheckClient::sendNext() {
-    if (!running() || !inFlight_.isEmpty() || waiting_.isEmpty())
+    if (!running())
         return;
     if (process_->state() == QProcess::Starting) {
         // Written as soon as the helper runs.
@@ -89,18 +104,26 @@ void CheckClient::sendNext() {
                 Qt::SingleShotConnection);
         return;
     }
-    inFlight_ = waiting_;
-    inFlightId_ = waitingId_;
-    waiting_.clear();
-    waitingId_ = -1;
-    process_->write(inFlight_);
+    for (Slot* slot : {&completions_, &checks_}) {
+        if (!slot->inFlight.isEmpty() || slot->waiting.isEmpty())
+            continue;
+        slot->inFlight = slot->waiting;
+        slot->waiting.clear();
+        process_->write(slot->inFlight);
+    }
 }
 
 void CheckClient::onReadyRead() {
     buffer_ += process_->readAllStandardOutput();
     while (true) {
         bool broken = false;
-        std::optional<CheckAnswer> answer = take_check_answer(buffer_, broken);
+        std::optional<HelperFrame> frame = take_helper_frame(buffer_, broken);
+        std::optional<CheckAnswer> checkAnswer;
+        std::optional<MemberAnswer> completed;
+        if (frame && frame->kind == kCheckFrame)
+            broken = !(checkAnswer = read_check_answer(frame->body));
+        else if (frame)
+            broken = !(completed = read_member_answer(frame->body));
         if (broken) {
             say(QStringLiteral("Проверка кода: непонятный ответ программы проверки"));
             ++restarts_;
@@ -111,13 +134,18 @@ void CheckClient::onReadyRead() {
             }
             return;
         }
-        if (!answer)
+        if (!frame)
             return;
-        inFlight_.clear();
-        inFlightId_ = -1;
         restarts_ = 0;
-        if (answer->id == newestId_)
-            Q_EMIT checked(*answer);
+        if (checkAnswer) {
+            checks_.inFlight.clear();
+            if (checkAnswer->id == checks_.newestId)
+                Q_EMIT checked(*checkAnswer);
+        } else {
+            completions_.inFlight.clear();
+            if (completed->id == completions_.newestId)
+                Q_EMIT membersAnswered(*completed);
+        }
         sendNext();
     }
 }
@@ -131,17 +159,11 @@ void CheckClient::onEnded(const QString& why) {
     process_ = nullptr;
     p->disconnect(this);
     p->deleteLater();
-    buffer_.clear();
-    if (!inFlight_.isEmpty() && waiting_.isEmpty()) {
-        waiting_ = inFlight_;
-        waitingId_ = inFlightId_;
-    }
-    inFlight_.clear();
-    inFlightId_ = -1;
+    lost();
 
     if (failedToStart || restarts_ >= 1) {
         givenUp_ = true;
-        waiting_.clear();
+        checks_.waiting.clear();
         say(QStringLiteral("Проверка кода недоступна: %1").arg(why));
         Q_EMIT unavailable(why);
         return;
@@ -149,7 +171,7 @@ void CheckClient::onEnded(const QString& why) {
     // Died: started once more, and the check it was doing is asked again.
     ++restarts_;
     say(QStringLiteral("Проверка кода: %1, запускается снова").arg(why));
-    if (!waiting_.isEmpty()) {
+    if (!checks_.waiting.isEmpty()) {
         start();
         sendNext();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "checker/check_rules.h"
+#include "checker/member_rules.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -9,10 +10,12 @@
 #include <QStringList>
 
 // Talks to the checker helper (a Java program) over its standard input and output. The helper
-// is started with the first check and kept running; it ends with the client. Only one check is
-// at the helper at a time: a newer check waits for the running one and replaces any older one
-// still waiting, and the answer of a check that a newer one has outdated is dropped. Nothing
-// here waits for the helper: answers arrive through the event loop.
+// is started with the first request and kept running; it ends with the client. Checks and
+// completions each have their own slot: one of each kind is at the helper at a time (the helper
+// works on them side by side, so a long check does not hold a completion back), a newer request
+// waits for the running one of its kind and replaces any older one of that kind still waiting,
+// and an answer that a newer request has outdated is dropped. Nothing here waits for the
+// helper: answers arrive through the event loop.
 class CheckClient : public QObject {
     Q_OBJECT
 public:
@@ -29,6 +32,10 @@ public:
     void check(int id, const QString& sourceFolder, const QString& fxFolder,
                const QString& fileName, const QByteArray& text);
 
+    // Asks for the completions at byte `at` of `text` (see member_request).
+    void members(int id, const QString& sourceFolder, const QString& fxFolder,
+                 const QString& fileName, const QByteArray& text, int at, bool scope);
+
     bool running() const { return process_ && process_->state() != QProcess::NotRunning; }
     qint64 processId() const { return process_ ? process_->processId() : 0; }
     // True once the helper could not be started or died twice in a row: no more checks.
@@ -37,6 +44,10 @@ public:
 Q_SIGNALS:
     // The answer to the newest check.
     void checked(const CheckAnswer& answer);
+    // The answer to the newest completion request.
+    void membersAnswered(const MemberAnswer& answer);
+    // The helper ended or was stopped; a completion it was working on is not answered.
+    void ended();
     // The helper cannot help (one line on standard error says why as well).
     void unavailable(const QString& why);
 
@@ -51,13 +62,19 @@ private:
     QString program_;
     QStringList arguments_;
     QString folder_;
+
+    void lost();
+
+    // The request of one kind at the helper, and the newest one waiting.
+    struct Slot {
+        QByteArray inFlight;
+        QByteArray waiting;
+        int newestId = -1;
+    };
+
     QByteArray buffer_;
-    // The check at the helper, and the newest one waiting.
-    QByteArray inFlight_;
-    int inFlightId_ = -1;
-    QByteArray waiting_;
-    int waitingId_ = -1;
-    int newestId_ = -1;
+    Slot checks_;
+    Slot completions_;
     int restarts_ = 0;
     bool givenUp_ = false;
 };

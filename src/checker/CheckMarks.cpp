@@ -145,15 +145,25 @@ void CheckMarks::checkNow() {
         clearMarks();
         return;
     }
+    if (!helper()) {
+        clearMarks();
+        return;
+    }
+    told_.clear();
+    loadMessages();
+    client_->check(generation_, folder_of(s.fullfilename), s.dirfx,
+                   name.isEmpty() ? QStringLiteral("Main.java") : name, text);
+}
+
+CheckClient* CheckMarks::helper() {
+    const Shared& s = state_;
     QString jar = jarPath_;
     if (jar.isEmpty())
         jar = folder_of(s.pr_path) + QLatin1Char('/') + QLatin1String(kJarName);
     if (!QFileInfo::exists(jar)) {
         tellOnce(QStringLiteral("Проверка кода недоступна: нет файла %1").arg(jar));
-        clearMarks();
-        return;
+        return nullptr;
     }
-    told_.clear();
     if (!client_) {
         client_ = new CheckClient(this);
         connect(client_, &CheckClient::checked, this, &CheckMarks::onChecked);
@@ -165,14 +175,8 @@ void CheckMarks::checkNow() {
                          QStringLiteral("-XX:TieredStopAtLevel=1"), QStringLiteral("-Xmx256m"),
                          QStringLiteral("-XX:ReservedCodeCacheSize=24m"), QStringLiteral("-jar"),
                          jar});
-    if (client_->givenUp()) {
-        clearMarks();
-        return;
-    }
     client_->setFolder(s.workdir.path());
-    loadMessages();
-    client_->check(generation_, folder_of(s.fullfilename), s.dirfx,
-                   name.isEmpty() ? QStringLiteral("Main.java") : name, text);
+    return client_->givenUp() ? nullptr : client_;
 }
 
 void CheckMarks::tellOnce(const QString& why) {

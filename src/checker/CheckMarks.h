@@ -33,6 +33,9 @@ public:
 
     // Starts a check now (the timer's work).
     void checkNow();
+    // The helper's client, set up with the current java and ready for a request (the member
+    // list asks it too); null when there is no helper to ask.
+    CheckClient* helper();
     // Moves the caret to the next (or previous) mark and shows its message there.
     void gotoMark(bool forward);
 

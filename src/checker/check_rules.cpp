@@ -99,7 +99,7 @@ QByteArray check_request(int id, const QString& sourceFolder, const QString& fxF
     {
         QDataStream out(&body, QIODevice::WriteOnly);
         out.setByteOrder(QDataStream::BigEndian);
-        out << qint32(id);
+        out << qint8(kCheckFrame) << qint32(id);
         put_field(out, sourceFolder.toUtf8());
         put_field(out, fxFolder.toUtf8());
         put_field(out, fileName.toUtf8());
@@ -112,7 +112,7 @@ QByteArray check_request(int id, const QString& sourceFolder, const QString& fxF
     return frame + body;
 }
 
-std::optional<CheckAnswer> take_check_answer(QByteArray& buffer, bool& broken) {
+std::optional<HelperFrame> take_helper_frame(QByteArray& buffer, bool& broken) {
     broken = false;
     if (buffer.size() < 4)
         return std::nullopt;
@@ -120,48 +120,48 @@ std::optional<CheckAnswer> take_check_answer(QByteArray& buffer, bool& broken) {
     head.setByteOrder(QDataStream::BigEndian);
     qint32 length = 0;
     head >> length;
-    if (length < 8 || length > kMaxFrame) {
+    if (length < 1 || length > kMaxFrame) {
         broken = true;
         return std::nullopt;
     }
     if (buffer.size() < 4 + length)
         return std::nullopt;
-    const QByteArray body = buffer.mid(4, length);
+    HelperFrame frame;
+    frame.kind = buffer.at(4);
+    frame.body = buffer.mid(5, length - 1);
     buffer.remove(0, 4 + length);
+    if (frame.kind != kCheckFrame && frame.kind != kMemberFrame) {
+        broken = true;
+        return std::nullopt;
+    }
+    return frame;
+}
 
+std::optional<CheckAnswer> read_check_answer(const QByteArray& body) {
+    const qsizetype length = body.size();
     QDataStream in(body);
     in.setByteOrder(QDataStream::BigEndian);
     CheckAnswer answer;
     qint32 id = 0, count = 0;
     in >> id >> count;
-    if (count < 0 || count > length) {
-        broken = true;
+    if (in.status() != QDataStream::Ok || count < 0 || count > length)
         return std::nullopt;
-    }
     answer.id = id;
     for (qint32 i = 0; i < count; ++i) {
         CheckDiagnostic d;
         qint32 line = 0, column = 0, endColumn = 0, from = 0, to = 0, argc = 0;
-        if (!get_string(in, d.kind)) {
-            broken = true;
+        if (!get_string(in, d.kind))
             return std::nullopt;
-        }
         in >> line >> column >> endColumn >> from >> to;
-        if (!get_string(in, d.code) || !get_string(in, d.message)) {
-            broken = true;
+        if (!get_string(in, d.code) || !get_string(in, d.message))
             return std::nullopt;
-        }
         in >> argc;
-        if (in.status() != QDataStream::Ok || argc < 0 || argc > length) {
-            broken = true;
+        if (in.status() != QDataStream::Ok || argc < 0 || argc > length)
             return std::nullopt;
-        }
         for (qint32 a = 0; a < argc; ++a) {
             QString arg;
-            if (!get_string(in, arg)) {
-                broken = true;
+            if (!get_string(in, arg))
                 return std::nullopt;
-            }
             d.arguments << arg;
         }
         d.line = line;
@@ -171,6 +171,17 @@ std::optional<CheckAnswer> take_check_answer(QByteArray& buffer, bool& broken) {
         d.to = to;
         answer.diagnostics << d;
     }
+    return answer;
+}
+
+std::optional<CheckAnswer> take_check_answer(QByteArray& buffer, bool& broken) {
+    std::optional<HelperFrame> frame = take_helper_frame(buffer, broken);
+    if (!frame)
+        return std::nullopt;
+    std::optional<CheckAnswer> answer;
+    if (frame->kind == kCheckFrame)
+        answer = read_check_answer(frame->body);
+    broken = !answer;
     return answer;
 }
 

@@ -33,14 +33,30 @@ struct CheckAnswer {
     QList<CheckDiagnostic> diagnostics;
 };
 
-// One request frame for the helper: a 32-bit big-endian length, then the id, the source folder,
-// the JavaFX folder (empty for none), the file name and the text's bytes, each field but the id
-// as a 32-bit length and its bytes.
+// The kinds of the frames spoken with the helper (the byte after a frame's length).
+constexpr char kCheckFrame = 'C';
+constexpr char kMemberFrame = 'M';
+
+// One check request frame for the helper: a 32-bit big-endian length, the kind byte 'C', then
+// the id, the source folder, the JavaFX folder (empty for none), the file name and the text's
+// bytes, each field but the id as a 32-bit length and its bytes.
 QByteArray check_request(int id, const QString& sourceFolder, const QString& fxFolder,
                          const QString& fileName, const QByteArray& text);
 
+// One whole answer frame of the helper: its kind and the bytes after the kind.
+struct HelperFrame {
+    char kind = 0;
+    QByteArray body;
+};
+
 // Takes one whole answer frame off the front of `buffer`. Nothing while the frame is not whole;
-// `broken` becomes true (and nothing is returned) when the bytes cannot be an answer.
+// `broken` becomes true (and nothing is returned) when the bytes cannot be a frame.
+std::optional<HelperFrame> take_helper_frame(QByteArray& buffer, bool& broken);
+
+// The check answer in a frame's body; nothing when the bytes are not one.
+std::optional<CheckAnswer> read_check_answer(const QByteArray& body);
+
+// Takes one whole check answer off the front of `buffer` (a frame of another kind is broken).
 std::optional<CheckAnswer> take_check_answer(QByteArray& buffer, bool& broken);
 
 // The message table: "code=text" lines in UTF-8; blank lines and lines starting with "#" are

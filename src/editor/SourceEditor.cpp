@@ -12,6 +12,7 @@
 #include <Qsci/qscicommandset.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -672,4 +673,41 @@ void SourceEditor::wheelEvent(QWheelEvent* event) {
         return;
     }
     QsciScintilla::wheelEvent(event);
+}
+
+long SourceEditor::caretPosition() const {
+    return SendScintilla(SCI_GETCURRENTPOS);
+}
+
+QByteArray SourceEditor::bytesBetween(long from, long to) const {
+    return bytesIn(from, to);
+}
+
+bool SourceEditor::inLiteralOrComment(long position) {
+    // The lexer styles only as far as the view needs: style up to the position first.
+    const long styled = SendScintilla(SCI_GETENDSTYLED);
+    if (styled <= position)
+        SendScintilla(SCI_COLOURISE, styled, position + 1);
+    switch (int(SendScintilla(SCI_GETSTYLEAT, position))) {
+    case JavaLexer::String:
+    case JavaLexer::Character:
+    case JavaLexer::LineComment:
+    case JavaLexer::BlockComment:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QRect SourceEditor::placeOf(long position) const {
+    const int x = int(SendScintilla(SCI_POINTXFROMPOSITION, 0UL, position));
+    const int y = int(SendScintilla(SCI_POINTYFROMPOSITION, 0UL, position));
+    const int height =
+        int(SendScintilla(SCI_TEXTHEIGHT, SendScintilla(SCI_LINEFROMPOSITION, position)));
+    return QRect(x, y, 1, height);
+}
+
+void SourceEditor::replaceBytes(long from, long to, const QByteArray& text, int caret) {
+    replaceRange(from, to, text);
+    SendScintilla(SCI_SETEMPTYSELECTION, from + long(std::clamp(caret, 0, int(text.size()))));
 }

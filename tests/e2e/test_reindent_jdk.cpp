@@ -102,7 +102,14 @@ TEST(ReindentWithTheJdk, ShippedProgramsCompileToTheSameClassFiles) {
         {"Benchmark.java", join_lines(sampler::example_lines(3)), {}},
         {"TextExample.java", join_lines(sampler::example_lines(4)), java_tools::fx_options()},
         {"SwingDemo.java", join_lines(sampler::example_lines(5)), {}},
-        {"VarmoCheck.java", read_file(VARMO_SOURCE_DIR "/tools/checker/VarmoCheck.java"), {}},
+        // The helper's two sources use each other: each finds the other (unchanged, and not
+        // compiled) on the source path.
+        {"VarmoCheck.java",
+         read_file(VARMO_SOURCE_DIR "/tools/checker/VarmoCheck.java"),
+         {"-sourcepath", VARMO_SOURCE_DIR "/tools/checker", "-implicit:none"}},
+        {"VarmoMembers.java",
+         read_file(VARMO_SOURCE_DIR "/tools/checker/VarmoMembers.java"),
+         {"-sourcepath", VARMO_SOURCE_DIR "/tools/checker", "-implicit:none"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.toStdString());

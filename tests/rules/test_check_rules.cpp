@@ -28,16 +28,16 @@ QByteArray field(const QByteArray& bytes) {
 
 } // namespace
 
-TEST(CheckRules, RequestFrameIsLengthThenFields) {
+TEST(CheckRules, RequestFrameIsLengthKindThenFields) {
     const QByteArray text("int x;\xE9\n", 8);
     const QByteArray body =
-        be32(7) + field("/tmp/Урок") + field("") + field("Урок.java") + field(text);
+        "C" + be32(7) + field("/tmp/Урок") + field("") + field("Урок.java") + field(text);
     EXPECT_EQ(check_request(7, "/tmp/Урок", "", "Урок.java", text),
               be32(quint32(body.size())) + body);
 }
 
 TEST(CheckRules, AnswerFrameIsTakenWhenWhole) {
-    QByteArray body = be32(3) + be32(1);
+    QByteArray body = "C" + be32(3) + be32(1);
     body += field("E") + be32(2) + be32(5) + be32(8) + be32(20) + be32(26);
     body += field("compiler.err.cant.resolve.location") + field("cannot find symbol");
     body += be32(2) + field("kindname.variable") + field("счёт");
@@ -69,6 +69,14 @@ TEST(CheckRules, GarbageIsBrokenNotAnAnswer) {
     bool broken = false;
     EXPECT_FALSE(take_check_answer(buffer, broken).has_value());
     EXPECT_TRUE(broken);
+    // A frame of an unknown kind, and a check answer cut short inside its frame.
+    for (const QByteArray& body :
+         {QByteArray("X") + be32(1) + be32(0), QByteArray("C") + be32(1) + be32(1) + field("E")}) {
+        buffer = be32(quint32(body.size())) + body;
+        broken = false;
+        EXPECT_FALSE(take_check_answer(buffer, broken).has_value());
+        EXPECT_TRUE(broken);
+    }
 }
 
 TEST(CheckRules, MessageTableFormat) {

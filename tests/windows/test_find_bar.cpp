@@ -106,6 +106,7 @@ TEST(KeyTable, EveryKeyOfTheProgramIsUniqueAndTheMenusShowTheEditorsOwn) {
                          QStringLiteral("FindPreviousKey=Shift+F3"),
                          QStringLiteral("MainMenu1_Edit_Find=Ctrl+F"),
                          QStringLiteral("MainMenu1_Edit_GoToLine=Ctrl+G"),
+                         QStringLiteral("MainMenu1_Edit_Reindent=Ctrl+Shift+F"),
                          QStringLiteral("MainMenu1_Edit_Replace=Ctrl+H"),
                          QStringLiteral("MainMenu1_File_Open=Ctrl+O"),
                          QStringLiteral("MainMenu1_File_Save=Ctrl+S"),

@@ -36,13 +36,18 @@ import javax.tools.ToolProvider;
  * Checks Java sources for the editor with the JDK's compiler, in memory, writing no class files.
  *
  * <p>Requests and answers are frames on standard input and output: a 32-bit big-endian length,
- * then the frame's fields. A string or byte field is a 32-bit length and its bytes (UTF-8 for
- * strings). A request holds: id, source folder, JavaFX folder (empty for none), file name, the
- * text's bytes. An answer holds: id, the number of diagnostics, and for each one: kind ("E" for an
- * error, "W" for a warning, "N" for a note), line (1-based, 0 when the diagnostic has no place),
- * first and last column (1-based, in characters, the last one exclusive), first and last byte
- * offset in the text (the last one exclusive), code, the compiler's message, the number of
- * arguments and each argument as text.
+ * then one byte for the frame's kind ("C" a check, "M" a completion), then the frame's fields. A
+ * string or byte field is a 32-bit length and its bytes (UTF-8 for strings). A request holds: id,
+ * source folder, JavaFX folder (empty for none), file name, the text's bytes; a completion also
+ * the byte offset where the name being completed begins and whether names in scope are wanted
+ * (1) or only members after a dot (0). A check's answer holds: id, the number of diagnostics,
+ * and for each one: kind ("E" for an error, "W" for a warning, "N" for a note), line (1-based, 0
+ * when the diagnostic has no place), first and last column (1-based, in characters, the last one
+ * exclusive), first and last byte offset in the text (the last one exclusive), code, the
+ * compiler's message, the number of arguments and each argument as text. A completion's answer
+ * holds: id, the number of entries, and for each one: the name, the text shown, its kind ("M"
+ * method, "F" field, "C" class, "V" variable) and a method's number of parameters (-1 for the
+ * others). Checks and completions are answered each in their own order, not with each other.
  */
 public final class VarmoCheck {
     private static final String ENCODING_ERROR = "compiler.err.illegal.char.for.encoding";
@@ -348,6 +353,105 @@ public final class VarmoCheck {
         out.write(b);
     }
 
+    /** One request of one kind, read whole from the pipe. */
+    static final class Request {
+        int id;
+        String folder;
+        String fx;
+        String name;
+        byte[] text;
+        int at;
+        boolean scope;
+    }
+
+    /**
+     * The request of one kind waiting for its worker: a newer one replaces the older. Checks and
+     * completions have a slot and a worker each, so a long check never holds a completion back.
+     */
+    static final class Slot {
+        private Request waiting;
+
+        synchronized void put(Request r) {
+            waiting = r;
+            notifyAll();
+        }
+
+        synchronized Request take() throws InterruptedException {
+            while (waiting == null)
+                wait();
+            Request r = waiting;
+            waiting = null;
+            return r;
+        }
+    }
+
+    /** Answers go out whole, one frame at a time, whichever worker has one. */
+    static synchronized void send(DataOutputStream stdout, ByteArrayOutputStream frame)
+            throws IOException {
+        stdout.writeInt(frame.size());
+        frame.writeTo(stdout);
+        stdout.flush();
+    }
+
+    static ByteArrayOutputStream checkAnswer(int id, List<Found> found) throws IOException {
+        ByteArrayOutputStream frame = new ByteArrayOutputStream();
+        DataOutputStream out = new DataOutputStream(frame);
+        out.writeByte('C');
+        out.writeInt(id);
+        out.writeInt(found.size());
+        for (Found f : found) {
+            writeString(out, f.kind);
+            out.writeInt(f.line);
+            out.writeInt(f.col);
+            out.writeInt(f.endCol);
+            out.writeInt(f.from);
+            out.writeInt(f.to);
+            writeString(out, f.code);
+            writeString(out, f.message);
+            out.writeInt(f.args.size());
+            for (String a : f.args)
+                writeString(out, a);
+        }
+        out.flush();
+        return frame;
+    }
+
+    static ByteArrayOutputStream memberAnswer(int id, List<VarmoMembers.Entry> entries)
+            throws IOException {
+        ByteArrayOutputStream frame = new ByteArrayOutputStream();
+        DataOutputStream out = new DataOutputStream(frame);
+        out.writeByte('M');
+        out.writeInt(id);
+        out.writeInt(entries.size());
+        for (VarmoMembers.Entry e : entries) {
+            writeString(out, e.name);
+            writeString(out, e.shown);
+            writeString(out, e.kind);
+            out.writeInt(e.parameters);
+        }
+        out.flush();
+        return frame;
+    }
+
+    static Thread worker(String name, Slot slot, Answerer answerer) {
+        Thread t = new Thread(() -> {
+            try {
+                while (true)
+                    answerer.answer(slot.take());
+            } catch (InterruptedException | IOException e) {
+                // The editor went away.
+                System.exit(0);
+            }
+        }, name);
+        t.setDaemon(true);
+        t.start();
+        return t;
+    }
+
+    interface Answerer {
+        void answer(Request r) throws IOException;
+    }
+
     public static void main(String[] args) throws IOException {
         JavaCompiler compiler = ToolProvider.getSystemJavaCompiler();
         if (compiler == null) {
@@ -355,9 +459,41 @@ public final class VarmoCheck {
             System.exit(3);
         }
         VarmoCheck checker = new VarmoCheck(compiler);
+        VarmoMembers members = new VarmoMembers(compiler);
         DataInputStream in = new DataInputStream(new BufferedInputStream(System.in, 1 << 16));
         DataOutputStream stdout =
                 new DataOutputStream(new BufferedOutputStream(System.out, 1 << 16));
+        Slot checks = new Slot();
+        Slot completions = new Slot();
+        // A completion runs beside a check; only when both do not fit in memory together (a
+        // huge text) does it wait for the check and try again.
+        Object checking = new Object();
+        worker("check", checks, r -> {
+            List<Found> found;
+            synchronized (checking) {
+                found = checker.check(r.folder, r.fx, r.name, r.text);
+            }
+            send(stdout, checkAnswer(r.id, found));
+        });
+        worker("members", completions, r -> {
+            List<VarmoMembers.Entry> entries;
+            try {
+                entries = members.complete(r.folder, r.fx, r.name, r.text, r.at, r.scope);
+            } catch (OutOfMemoryError e) {
+                entries = null;
+            }
+            if (entries == null) {
+                synchronized (checking) {
+                    try {
+                        entries = members.complete(r.folder, r.fx, r.name, r.text, r.at, r.scope);
+                    } catch (OutOfMemoryError e) {
+                        System.err.println("varmo-check: " + e);
+                        entries = new ArrayList<>();
+                    }
+                }
+            }
+            send(stdout, memberAnswer(r.id, entries));
+        });
         while (true) {
             int length;
             try {
@@ -367,34 +503,22 @@ public final class VarmoCheck {
             }
             if (length < 0)
                 return;
-            int id = in.readInt();
-            String folder = new String(readField(in), StandardCharsets.UTF_8);
-            String fx = new String(readField(in), StandardCharsets.UTF_8);
-            String name = new String(readField(in), StandardCharsets.UTF_8);
-            byte[] text = readField(in);
-            List<Found> found = checker.check(folder, fx, name, text);
-
-            ByteArrayOutputStream frame = new ByteArrayOutputStream();
-            DataOutputStream out = new DataOutputStream(frame);
-            out.writeInt(id);
-            out.writeInt(found.size());
-            for (Found f : found) {
-                writeString(out, f.kind);
-                out.writeInt(f.line);
-                out.writeInt(f.col);
-                out.writeInt(f.endCol);
-                out.writeInt(f.from);
-                out.writeInt(f.to);
-                writeString(out, f.code);
-                writeString(out, f.message);
-                out.writeInt(f.args.size());
-                for (String a : f.args)
-                    writeString(out, a);
+            int kind = in.readUnsignedByte();
+            Request r = new Request();
+            r.id = in.readInt();
+            r.folder = new String(readField(in), StandardCharsets.UTF_8);
+            r.fx = new String(readField(in), StandardCharsets.UTF_8);
+            r.name = new String(readField(in), StandardCharsets.UTF_8);
+            r.text = readField(in);
+            if (kind == 'M') {
+                r.at = in.readInt();
+                r.scope = in.readInt() != 0;
+                completions.put(r);
+            } else if (kind == 'C') {
+                checks.put(r);
+            } else {
+                throw new IOException("unknown request kind " + kind);
             }
-            out.flush();
-            stdout.writeInt(frame.size());
-            frame.writeTo(stdout);
-            stdout.flush();
         }
     }
 }
