@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Runs every fuzz target for SECONDS of its own, as many at a time as the machine has cores
-# (or JOBS): bash fuzz/run.sh SECONDS [JOBS]
+# Runs every fuzz target for SECONDS, as many at a time as the machine has cores (or JOBS):
+#   bash fuzz/run.sh SECONDS [JOBS]
 # Builds the targets first (clang-14, into build-fuzz/ or $VARMO_FUZZ_BUILD_DIR) and prints, per
-# target, the executions, the coverage, the corpus and the result. The seeds of fuzz/corpus stay
+# target, the executions, the processor seconds it had, the coverage (edges and features), the
+# corpus and the result. The seeds of fuzz/corpus stay
 # as they are: each run works on a copy in <build>/fuzz-work/<reader>/, where what it finds is
 # kept (crash-*, leak-*, timeout-*, oom-*) for the next run and for a regression test.
 set -euo pipefail
@@ -64,9 +65,12 @@ run_one() { # run_one TARGET
     (cd "$dir" && "$build/fuzz/$target" -artifact_prefix="$dir/" "$dir/big/big-seed" \
         >"$dir/log-big" 2>&1) || status=$?
     if [[ $status == 0 ]]; then
-        (cd "$dir" && "$build/fuzz/$target" -max_total_time="$seconds" -timeout=60 \
+        # The processor time it really had goes to cpu: on a busy machine it is less than the
+        # time it ran.
+        local TIMEFORMAT='%U %S'
+        { time (cd "$dir" && "$build/fuzz/$target" -max_total_time="$seconds" -timeout=60 \
             -rss_limit_mb=3072 -max_len=16384 -print_final_stats=1 -artifact_prefix="$dir/" \
-            "${extra[@]}" "$dir/corpus" >"$dir/log" 2>&1) || status=$?
+            "${extra[@]}" "$dir/corpus" >"$dir/log" 2>&1) || status=$?; } 2>"$dir/cpu"
     else
         cp "$dir/log-big" "$dir/log"
     fi
@@ -86,7 +90,7 @@ done
 wait || true
 
 failures=0
-printf '%-26s %12s %8s %8s %8s  %s\n' target executions cov ft corpus result
+printf '%-26s %12s %7s %8s %8s %8s  %s\n' target executions cpu_s cov ft corpus result
 for target in "${targets[@]}"; do
     dir=$work/${target#fuzz_}
     log=$dir/log
@@ -95,6 +99,7 @@ for target in "${targets[@]}"; do
     cov=$(sed -n 's/.* cov: \([0-9]*\).*/\1/p' <<<"$last")
     ft=$(sed -n 's/.* ft: \([0-9]*\).*/\1/p' <<<"$last")
     corpus=$(find "$dir/corpus" -type f | wc -l)
+    cpu=$(awk '{ printf "%d", $1 + $2 }' "$dir/cpu" 2>/dev/null || true)
     status=$(cat "$dir/status" 2>/dev/null || echo '?')
     found=$(find "$dir" -maxdepth 1 -type f -regex '.*/\(crash\|leak\|timeout\|oom\)-.*' \
         -printf '%T@ %f\n' | sort -rn | head -1 | cut -d' ' -f2)
@@ -104,6 +109,7 @@ for target in "${targets[@]}"; do
         result="FAILED (exit $status) $found: $(grep -m1 -E 'ERROR:|property does not hold|runtime error' "$log" || true)"
         failures=$((failures + 1))
     fi
-    printf '%-26s %12s %8s %8s %8s  %s\n' "$target" "${execs:-?}" "${cov:-?}" "${ft:-?}" "$corpus" "$result"
+    printf '%-26s %12s %7s %8s %8s %8s  %s\n' "$target" "${execs:-?}" "${cpu:-?}" "${cov:-?}" \
+        "${ft:-?}" "$corpus" "$result"
 done
 exit $((failures > 0))
