@@ -31,11 +31,6 @@ inline QByteArray bytes(const std::uint8_t* data, std::size_t size) {
     return QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
 }
 
-// The input as an owned copy.
-inline QByteArray copy(const std::uint8_t* data, std::size_t size) {
-    return QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
-}
-
 // The length of the well-formed UTF-8 sequence at p[0..n) (1 to 4), or 0 when the bytes there
 // are not one. Table 3-7 of the Unicode standard, row by row.
 inline int utf8_sequence(const unsigned char* p, qsizetype n) {
