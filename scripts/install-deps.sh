@@ -13,6 +13,7 @@ packages=(
     shellcheck desktop-file-utils poppler-utils libxml2-utils source-highlight zenity
     at-spi2-core python3-pyatspi gir1.2-atspi-2.0
     lintian fakeroot dpkg-dev file
+    clang-14 libclang-rt-14-dev
 )
 
 missing=()

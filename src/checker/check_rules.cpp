@@ -67,8 +67,10 @@ QString fill(const QHash<QString, QString>& table, const QString& text, const QS
         const auto m = it.next();
         out += text.mid(last, m.capturedStart() - last);
         last = m.capturedEnd();
-        const int n = m.captured(1).toInt();
-        if (n >= args.size()) {
+        // A number too large to read names no argument either.
+        bool read = false;
+        const int n = m.captured(1).toInt(&read);
+        if (!read || n >= args.size()) {
             ok = false;
             return {};
         }
@@ -80,8 +82,8 @@ QString fill(const QHash<QString, QString>& table, const QString& text, const QS
         const QStringList inner = nested.startsWith(QLatin1Char('@'))
                                       ? nested.mid(1).split(QChar(0x1F)).mid(2)
                                       : QStringList();
-        const int k = m.captured(2).toInt();
-        if (k >= inner.size()) {
+        const int k = m.captured(2).toInt(&read);
+        if (!read || k >= inner.size()) {
             ok = false;
             return {};
         }

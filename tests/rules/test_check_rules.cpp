@@ -178,6 +178,29 @@ TEST(CheckRules, RussianMessages) {
     }
 }
 
+// A placeholder whose number is too large to read names no argument the diagnostic has (it
+// read as argument 0 before).
+TEST(CheckRules, PlaceholderBeyondAnyArgumentGivesTheCompilersText) {
+    QHash<QString, QString> table = {{"a", "A {99999999999}"},
+                                     {"b", "B {4294967296}"},
+                                     {"c", "C {0.99999999999}"},
+                                     {"d", "D {00000000001}"}};
+    const QStringList arguments = {QString("@n") + QChar(0x1F) + "english" + QChar(0x1F) + "x",
+                                   "y"};
+    const struct {
+        const char* code;
+        QString expected;
+    } cases[] = {
+        {"a", "COMPILER TEXT"}, {"b", "COMPILER TEXT"}, {"c", "COMPILER TEXT"}, {"d", "D y"}};
+    for (const auto& c : cases) {
+        CheckDiagnostic d;
+        d.code = c.code;
+        d.arguments = arguments;
+        d.message = "COMPILER TEXT";
+        EXPECT_EQ(check_message(table, d), c.expected) << c.code;
+    }
+}
+
 TEST(CheckRules, OnlyJavaSourcesAreChecked) {
     EXPECT_TRUE(is_checkable_name("Main.java"));
     EXPECT_TRUE(is_checkable_name("Урок.java"));

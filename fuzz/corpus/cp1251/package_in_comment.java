@@ -1,0 +1,5 @@
+/* package fake.one; */
+// package fake.two;
+String s = "package fake.three;";
+package real.one; // after
+class A {}

@@ -1,0 +1,2 @@
+class A { /* no end
+ int x;

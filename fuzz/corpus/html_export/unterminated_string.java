@@ -1,0 +1,2 @@
+class A { String s = "no end
+ char c = 'x

@@ -1,0 +1,2 @@
+class A { String s = """
+  text \""" still

@@ -1,0 +1,3 @@
+package org . /* x */
+  school
+  .lab ;

@@ -1,0 +1,2 @@
+package p\u0061ck;
+class A\u0042 { int \u0078 = 1; }
