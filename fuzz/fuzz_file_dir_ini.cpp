@@ -1,6 +1,6 @@
 // file_dir.ini of any bytes: the Jar+ list is its non-empty lines; the list saved reads again
 // to the same list, and every entry goes to the jar tool as one argument, in list order.
-#include "build/jar_rules.h"
+#include "deploy/jar_rules.h"
 #include "fuzz_ini_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -2,7 +2,7 @@
 
 // The settings files are read through the program's own file reader: the input is put in a
 // file as it is, and the reader reads it from there.
-#include "app/TextFiles.h"
+#include "core/TextFiles.h"
 #include "fuzz_support.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 // jdk.ini of any bytes: the four values are its first four lines (missing ones empty), and the
 // values written back as the Parameters window writes them read again to the same values.
 #include "fuzz_ini_files.h"
-#include "settings/settings.h"
+#include "core/settings.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // key_java.ini of any bytes: the keyword window lists its lines as text and the editor offers
 // them byte for byte; the window's list saved and the editor's entries written read again to
 // the same lists.
-#include "app/text_lines.h"
+#include "core/text_lines.h"
 #include "fuzz_ini_files.h"
 
 #include <QStringList>

@@ -1,7 +1,7 @@
 // A word of any text put into a generated script, as the scripts put file and folder names:
 // bash, given "printf %s " and the word, prints the word itself. A word that cannot be an
 // argument at all (empty, or holding a NUL character) is left out.
-#include "app/quoting.h"
+#include "core/quoting.h"
 #include "fuzz_support.h"
 
 #include <QCoreApplication>

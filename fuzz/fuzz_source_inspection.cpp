@@ -2,8 +2,8 @@
 // whose every line is a line comment declares nothing; a declaration put before the text is the
 // one found; an empty line before the text moves the declaration one line down; and what
 // follows a declaration never changes it.
-#include "app/text_lines.h"
-#include "build/source_inspection.h"
+#include "core/text_lines.h"
+#include "core/source_inspection.h"
 #include "fuzz_support.h"
 
 namespace {
