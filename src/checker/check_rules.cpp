@@ -8,23 +8,6 @@ namespace {
 
 constexpr qint32 kMaxFrame = 64 << 20;
 
-void put_field(QDataStream& out, const QByteArray& bytes) {
-    out << qint32(bytes.size());
-    out.writeRawData(bytes.constData(), int(bytes.size()));
-}
-
-bool get_string(QDataStream& in, QString& s) {
-    qint32 n = 0;
-    in >> n;
-    if (in.status() != QDataStream::Ok || n < 0 || n > kMaxFrame)
-        return false;
-    QByteArray b(n, Qt::Uninitialized);
-    if (in.readRawData(b.data(), n) != n)
-        return false;
-    s = QString::fromUtf8(b);
-    return true;
-}
-
 // "java.lang.String" reads "String" to a pupil; other packages stay.
 QString short_types(QString s) {
     static const QRegularExpression javaLang(QStringLiteral("\\bjava\\.lang\\.(?=[A-Z])"));
@@ -94,6 +77,23 @@ QString fill(const QHash<QString, QString>& table, const QString& text, const QS
 }
 
 } // namespace
+
+void put_field(QDataStream& out, const QByteArray& bytes) {
+    out << qint32(bytes.size());
+    out.writeRawData(bytes.constData(), int(bytes.size()));
+}
+
+bool get_string(QDataStream& in, QString& s) {
+    qint32 n = 0;
+    in >> n;
+    if (in.status() != QDataStream::Ok || n < 0 || n > kMaxFrame)
+        return false;
+    QByteArray b(n, Qt::Uninitialized);
+    if (in.readRawData(b.data(), n) != n)
+        return false;
+    s = QString::fromUtf8(b);
+    return true;
+}
 
 QByteArray check_request(int id, const QString& sourceFolder, const QString& fxFolder,
                          const QString& fileName, const QByteArray& text) {

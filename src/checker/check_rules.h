@@ -33,6 +33,13 @@ struct CheckAnswer {
     QList<CheckDiagnostic> diagnostics;
 };
 
+class QDataStream;
+
+// One field of a frame: a 32-bit big-endian length, then the bytes.
+void put_field(QDataStream& out, const QByteArray& bytes);
+// Reads one such field as UTF-8 text; false when the length is negative, too large or cut short.
+bool get_string(QDataStream& in, QString& s);
+
 // The kinds of the frames spoken with the helper (the byte after a frame's length).
 constexpr char kCheckFrame = 'C';
 constexpr char kMemberFrame = 'M';

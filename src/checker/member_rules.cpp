@@ -7,25 +7,6 @@
 
 namespace {
 
-constexpr qint32 kMaxField = 64 << 20;
-
-void put_field(QDataStream& out, const QByteArray& bytes) {
-    out << qint32(bytes.size());
-    out.writeRawData(bytes.constData(), int(bytes.size()));
-}
-
-bool get_string(QDataStream& in, QString& s) {
-    qint32 n = 0;
-    in >> n;
-    if (in.status() != QDataStream::Ok || n < 0 || n > kMaxField)
-        return false;
-    QByteArray b(n, Qt::Uninitialized);
-    if (in.readRawData(b.data(), n) != n)
-        return false;
-    s = QString::fromUtf8(b);
-    return true;
-}
-
 bool is_digit(char c) {
     return c >= '0' && c <= '9';
 }
