@@ -1,6 +1,7 @@
 // «Выровнять код» on a large file in the real editor: the file's indentation is taken away, then
 // the command re-indents it and one undo brings it back; prints the medians of a few rounds.
 #include "app/EditCommands.h"
+#include "bench_fakes.h"
 #include "core/Dialogs.h"
 #include "core/Launcher.h"
 #include "core/Shared.h"
@@ -20,39 +21,9 @@
 
 namespace {
 
-struct NoDialogs : Dialogs {
-    std::optional<QString> openFile(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    std::optional<QString> saveFile(const QString&, const QString&, const QString&,
-                                    const QString&) override {
-        return std::nullopt;
-    }
-    std::optional<QString> chooseFolder(const QString&) override { return std::nullopt; }
-    std::optional<QString> openFileInFolder(const QString&, const QString&,
-                                            const QString&) override {
-        return std::nullopt;
-    }
-    std::optional<QString> askText(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    void error(const QString&) override {}
-    void info(const QString&) override {}
-};
-struct NoSurface : Surface {
-    QString caption() const override { return {}; }
-    void setCaption(const QString&) override {}
-    QString message() const override { return {}; }
-    void setMessage(const QString&) override {}
-};
 struct NoLauncher : Launcher {
     QByteArray start(const Launch&) override { return {}; }
 };
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 } // namespace
 
@@ -67,9 +38,9 @@ int main(int argc, char** argv) {
         flat += line.trimmed() + '\n';
     Shared state;
     SourceEditor editor;
-    NoSurface surface;
+    LineSurface surface;
     NoLauncher launcher;
-    NoDialogs dialogs;
+    SilentDialogs dialogs;
     Workbench bench{state, editor, surface, launcher, dialogs};
     EditCommands commands(bench);
     editor.resize(1200, 900);

@@ -1,5 +1,6 @@
 // How long the editor itself takes to compile and run through a script (write the script, give
 // it its mode, start the terminal), set against how long the JDK takes to run that script.
+#include "bench_fakes.h"
 #include "build/ScriptCommands.h"
 #include "core/Dialogs.h"
 #include "core/ProcessLauncher.h"
@@ -17,52 +18,8 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
-
-namespace {
-
-class SilentDialogs : public Dialogs {
-public:
-    std::optional<QString> openFile(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    std::optional<QString> saveFile(const QString&, const QString&, const QString&,
-                                    const QString&) override {
-        return std::nullopt;
-    }
-    std::optional<QString> chooseFolder(const QString&) override { return std::nullopt; }
-    std::optional<QString> openFileInFolder(const QString&, const QString&,
-                                            const QString&) override {
-        return std::nullopt;
-    }
-    std::optional<QString> askText(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    void error(const QString& text) override { errors << text; }
-    void info(const QString& text) override { errors << text; }
-    QStringList errors;
-};
-
-class LineSurface : public Surface {
-public:
-    QString caption() const override { return caption_; }
-    void setCaption(const QString& text) override { caption_ = text; }
-    QString message() const override { return message_; }
-    void setMessage(const QString& text) override { message_ = text; }
-
-private:
-    QString caption_;
-    QString message_;
-};
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

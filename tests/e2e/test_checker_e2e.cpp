@@ -5,6 +5,7 @@
 #include "commands/qt_printers.h"
 #include "core/Shared.h"
 #include "support/fakes.h"
+#include "support/real_tools.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,18 +23,10 @@
 
 namespace {
 
-QString helper_jar() {
-    return folder_of(QStringLiteral(VARMO_PROGRAM)) + "/varmo-check.jar";
-}
-
 QHash<QString, QString> shipped_table() {
     QFile f(QStringLiteral(VARMO_SOURCE_DIR "/share/checker_messages.ini"));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
     return parse_check_messages(f.readAll());
-}
-
-void start_helper(CheckClient& client) {
-    client.setCommand(QStringLiteral("/bin/java"), {QStringLiteral("-jar"), helper_jar()});
 }
 
 std::optional<CheckAnswer> wait_answer(CheckClient& client, int ms = 60000) {

@@ -5,6 +5,7 @@
 #include "checker/member_rules.h"
 #include "core/Shared.h"
 #include "support/fakes.h"
+#include "support/real_tools.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
@@ -17,14 +18,6 @@
 #include <optional>
 
 namespace {
-
-QString helper_jar() {
-    return folder_of(QStringLiteral(VARMO_PROGRAM)) + "/varmo-check.jar";
-}
-
-void start_helper(CheckClient& client) {
-    client.setCommand(QStringLiteral("/bin/java"), {QStringLiteral("-jar"), helper_jar()});
-}
 
 std::optional<MemberAnswer> wait_members(CheckClient& client, int ms = 60000) {
     std::optional<MemberAnswer> got;

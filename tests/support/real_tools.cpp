@@ -1,5 +1,8 @@
 #include "support/real_tools.h"
 
+#include "checker/CheckClient.h"
+#include "core/Shared.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -42,4 +45,12 @@ RealLauncherBench::~RealLauncherBench() {
     qunsetenv("FAKE_TERMINAL_OUT");
     qunsetenv("FAKE_TERMINAL_LOG");
     qunsetenv("FAKE_TERMINAL_INPUT");
+}
+
+QString helper_jar() {
+    return folder_of(QStringLiteral(VARMO_PROGRAM)) + "/varmo-check.jar";
+}
+
+void start_helper(CheckClient& client) {
+    client.setCommand(QStringLiteral("/bin/java"), {QStringLiteral("-jar"), helper_jar()});
 }

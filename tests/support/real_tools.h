@@ -37,3 +37,8 @@ struct RealLauncherBench {
 
     QString errors() const { return t.dialogs.errors.join('\n'); }
 };
+
+class CheckClient;
+// The checker helper built beside the program, and a client set to start it with /bin/java.
+QString helper_jar();
+void start_helper(CheckClient& client);
