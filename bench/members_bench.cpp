@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
     state.fullfilename = QString::fromLocal8Bit(argv[2]);
     editor.loadBytes(textfiles::readBytes(state.fullfilename));
     editor.SendScintilla(QsciScintillaBase::SCI_GOTOLINE, 50000);
-    const long lineStart = editor.caretPosition();
+    const long lineStart = long(editor.caret());
     editor.replaceBytes(lineStart, lineStart, "    static void probe(String s) { s. }\n", 0);
     const long bigDot = lineStart + long(QByteArray("    static void probe(String s) { s.").size());
     std::vector<double> big;

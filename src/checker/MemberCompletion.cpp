@@ -80,8 +80,8 @@ void MemberCompletion::request(bool scope) {
     close();
     if (editor_.completionList())
         return;
-    const long caret = editor_.caretPosition();
-    QByteArray line = editor_.bytesBetween(std::max(0L, caret - kLineTail), caret);
+    const long caret = long(editor_.caret());
+    QByteArray line = editor_.bytesIn(std::max(0L, caret - kLineTail), caret);
     line = line.mid(std::max(line.lastIndexOf('\n'), line.lastIndexOf('\r')) + 1);
     const CompletionPlace place = completion_place(line);
     if (place.none || (!place.afterDot && !scope))
@@ -114,10 +114,10 @@ void MemberCompletion::request(bool scope) {
 void MemberCompletion::onAnswer(const MemberAnswer& answer) {
     if (answer.id != requestId_)
         return;
-    const long caret = editor_.caretPosition();
+    const long caret = long(editor_.caret());
     // Still at the same name: the caret not before it and only name characters typed since.
     if (!answer.entries.isEmpty() && requested_ >= 0 && caret >= requested_ &&
-        all_name_bytes(editor_.bytesBetween(requested_, caret)) && !editor_.completionList()) {
+        all_name_bytes(editor_.bytesIn(requested_, caret)) && !editor_.completionList()) {
         entries_ = answer.entries;
         anchor_ = requested_;
         refilter();
@@ -129,8 +129,8 @@ void MemberCompletion::onAnswer(const MemberAnswer& answer) {
 void MemberCompletion::refilter() {
     if (anchor_ < 0)
         return;
-    const long caret = editor_.caretPosition();
-    const QByteArray typed = caret >= anchor_ ? editor_.bytesBetween(anchor_, caret) : "-";
+    const long caret = long(editor_.caret());
+    const QByteArray typed = caret >= anchor_ ? editor_.bytesIn(anchor_, caret) : "-";
     if (!all_name_bytes(typed)) {
         close();
         return;
@@ -158,7 +158,7 @@ void MemberCompletion::accept() {
     const MemberInsertion insertion = member_insertion(entries_[rows_[row]]);
     const long from = anchor_;
     close();
-    editor_.replaceBytes(from, editor_.caretPosition(), insertion.text, insertion.caret);
+    editor_.replaceBytes(from, long(editor_.caret()), insertion.text, insertion.caret);
 }
 
 void MemberCompletion::close() {

@@ -675,14 +675,6 @@ void SourceEditor::wheelEvent(QWheelEvent* event) {
     QsciScintilla::wheelEvent(event);
 }
 
-long SourceEditor::caretPosition() const {
-    return SendScintilla(SCI_GETCURRENTPOS);
-}
-
-QByteArray SourceEditor::bytesBetween(long from, long to) const {
-    return bytesIn(from, to);
-}
-
 bool SourceEditor::inLiteralOrComment(long position) {
     // The lexer styles only as far as the view needs: style up to the position first.
     const long styled = SendScintilla(SCI_GETENDSTYLED);

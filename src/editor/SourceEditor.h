@@ -134,12 +134,10 @@ public:
     // The open completion list, or null.
     QListWidget* completionList() const;
 
-    // For the member list beside the editor: the caret's byte position; the bytes of a range;
-    // whether a byte lies in a string, a character literal or a comment; the place of a position
-    // in the text area (its top left, one pixel wide, as high as its line); and replacing a
-    // range by a text (one undo step) with the caret put `caret` bytes into that text.
-    long caretPosition() const;
-    QByteArray bytesBetween(long from, long to) const;
+    // For the member list beside the editor: whether a byte lies in a string, a character literal
+    // or a comment; the place of a position in the text area (its top left, one pixel wide, as high
+    // as its line); and replacing a range by a text (one undo step) with the caret put `caret`
+    // bytes into that text.
     bool inLiteralOrComment(long position);
     QRect placeOf(long position) const;
     void replaceBytes(long from, long to, const QByteArray& text, int caret);

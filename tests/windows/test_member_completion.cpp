@@ -52,7 +52,7 @@ struct CompletingEditor {
     }
     QByteArray line() const { return t.editor.line(3); }
     // The caret's column on the line being typed.
-    long column() const { return t.editor.caretPosition() - (kMain.indexOf("        \n")); }
+    long column() const { return long(t.editor.caret()) - (kMain.indexOf("        \n")); }
     bool typeAndWaitForList(const char* keys) {
         QSignalSpy shown(&completion, &MemberCompletion::shown);
         QTest::keyClicks(&t.editor, keys);
@@ -82,7 +82,7 @@ TEST(MemberCompletion, DotOpensTheListTypingNarrowsAndEnterPutsTheMemberIn) {
     EXPECT_TRUE(e.t.editor.hasFocus());
     EXPECT_GT(e.completion.list()->geometry().top(),
               e.t.editor.viewport()
-                  ->mapToGlobal(e.t.editor.placeOf(e.t.editor.caretPosition()).topLeft())
+                  ->mapToGlobal(e.t.editor.placeOf(long(e.t.editor.caret())).topLeft())
                   .y());
 
     // Narrowing ignores case; Enter puts in the method with its brackets, the caret between
