@@ -33,6 +33,10 @@ big_seed() { # big_seed READER FILE
     check_answer)
         # An answer frame that says it is 1 MB long and is cut short after 100,000 bytes.
         { printf '\7\0\20\0\0\0\0\0\1\0\0\0\1'; head -c 100000 /dev/zero | tr '\0' E; } >"$file" ;;
+    runtime_errors)
+        # A pasted log of 100,000 lines: a trace whose cause chain never ends.
+        { printf '\0Exception in thread "main" java.lang.RuntimeException: x\n'
+          seq -f 'Caused by: java.lang.IllegalStateException: %g\n\tat Main.m(Main.java:%g)' 50000; } >"$file" ;;
     *)
         seq -f 'k%g=в' 100000 >"$file" ;;
     esac
