@@ -27,6 +27,9 @@ public:
     std::optional<QString> askText(const QString&, const QString&, const QString&) override {
         return std::nullopt;
     }
+    std::optional<QString> askLongText(const QString&, const QString&) override {
+        return std::nullopt;
+    }
     void error(const QString& text) override { errors << text; }
     void info(const QString& text) override { errors << text; }
     QStringList errors;

@@ -54,12 +54,17 @@ Application::Application(const QString& programPath, const QStringList& argument
     templateCommands_.addHandlers(handlers_);
     helpCommands_.addHandlers(handlers_);
     editingCommands_.addHandlers(handlers_);
-    checkMarks_.watchCommands(handlers_, handlers_checked_after());
+    explainCommands_.addHandlers(handlers_);
+    checkMarks_.watchCommands(handlers_, handlers_checked_after(CheckAfter::Save),
+                              handlers_checked_after(CheckAfter::Load));
     add_go_to_line_handler(bench_, handlers_);
     bind_commands(form1_, bench_, handlers_);
 }
 
 void Application::show() {
+    // A file given at start is checked as soon as it is on the screen.
+    if (!state_.fullfilename.isEmpty())
+        checkMarks_.checkAfterFirstPaint();
     form1_.showMaximized();
     QTimer::singleShot(0, &form1_, [this] {
         for (const QString& e : started_.errors)

@@ -13,6 +13,7 @@
 #include "build/LaunchCommands.h"
 #include "build/ScriptCommands.h"
 #include "checker/CheckMarks.h"
+#include "checker/ExplainCommands.h"
 #include "checker/MemberCompletion.h"
 #include "core/Handlers.h"
 #include "core/ProcessLauncher.h"
@@ -102,6 +103,8 @@ private:
     HelpCommands helpCommands_{bench_, &form5_, &form6_};
     EditingCommands editingCommands_{bench_, form1_.inputMemo(), form1_.outputMemo(),
                                      [this] { form4_.showWindow(); }};
+    // A program's stack trace explained at its line.
+    ExplainCommands explainCommands_{bench_};
     // Compile errors marked in the editor as the pupil types.
     CheckMarks checkMarks_{state_, form1_.editor()};
     // The members after a dot and the names in scope, from the same helper.

@@ -107,3 +107,17 @@ std::optional<QString> QtDialogs::askText(const QString& title, const QString& l
         return std::nullopt;
     return dialog.textValue();
 }
+
+std::optional<QString> QtDialogs::askLongText(const QString& title, const QString& label) {
+    QInputDialog dialog(parent_);
+    dialog.setObjectName(QStringLiteral("AskLongTextDialog"));
+    dialog.setOption(QInputDialog::UsePlainTextEditForTextInput);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("Отмена"));
+    dialog.resize(640, 360);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
+}

@@ -22,6 +22,7 @@ public:
 
     std::optional<QString> askText(const QString& title, const QString& label,
                                    const QString& proposed) override;
+    std::optional<QString> askLongText(const QString& title, const QString& label) override;
 
 private:
     QWidget* parent_;

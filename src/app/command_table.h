@@ -19,6 +19,16 @@ enum class CommandKind {
 
 enum class CheckMark { None, Unchecked, Checked };
 
+// Whether the text is checked for compile errors as soon as a command is done.
+enum class CheckAfter {
+    No,
+    // The command saves or compiles the current source: checked whatever its size.
+    Save,
+    // The command opens a source or may change the java it is checked with: checked as at a
+    // pause in typing (a very large text is not).
+    Load,
+};
+
 struct CommandEntry {
     CommandKind kind;
     // The control's object name, unique among the window's controls: the control's own name
@@ -38,9 +48,8 @@ struct CommandEntry {
     // A handler run after `handler`, as part of the same command (SpeedButton10 runs the class,
     // then reloads the input/output panel's files); empty for none.
     HandlerId andThen = {};
-    // The command saves or compiles the current source: its text is checked for compile errors
-    // as soon as it is done.
-    bool checkAfter = false;
+    // Whether the text is checked for compile errors as soon as the command is done.
+    CheckAfter checkAfter = CheckAfter::No;
     // False: the control exists but is hidden (so are the items of a hidden menu).
     bool visible = true;
     // Buttons: whether `text` is shown as a tooltip.
@@ -58,5 +67,5 @@ struct CommandEntry {
 };
 
 const std::vector<CommandEntry>& command_table();
-// The handlers of the rows marked checkAfter, each once.
-QList<HandlerId> handlers_checked_after();
+// The handlers of the rows with that checkAfter, each once.
+QList<HandlerId> handlers_checked_after(CheckAfter kind);

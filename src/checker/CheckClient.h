@@ -37,6 +37,8 @@ public:
                  const QString& fileName, const QByteArray& text, int at, bool scope);
 
     bool running() const { return process_ && process_->state() != QProcess::NotRunning; }
+    // A check is at the helper or waiting for it.
+    bool checking() const { return !checks_.inFlight.isEmpty() || !checks_.waiting.isEmpty(); }
     qint64 processId() const { return process_ ? process_->processId() : 0; }
     // True once the helper could not be started or died twice in a row: no more checks.
     bool givenUp() const { return givenUp_; }

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -67,21 +68,34 @@ CheckMarks::CheckMarks(const Shared& state, SourceEditor& editor, QObject* paren
 
 CheckMarks::~CheckMarks() = default;
 
-void CheckMarks::watchCommands(HandlerMap& handlers, const QList<HandlerId>& checkAfter) {
-    for (const HandlerId& key : checkAfter) {
-        const auto handler = handlers.value(key);
-        if (!handler)
-            continue;
-        handlers.insert(key, [this, handler] {
-            handler();
-            timer_.start(0);
-        });
+void CheckMarks::watchCommands(HandlerMap& handlers, const QList<HandlerId>& saving,
+                               const QList<HandlerId>& loading) {
+    for (const auto& [keys, forced] : {std::pair{saving, true}, std::pair{loading, false}}) {
+        for (const HandlerId& key : keys) {
+            const auto handler = handlers.value(key);
+            if (!handler)
+                continue;
+            handlers.insert(key, [this, handler, forced = forced] {
+                handler();
+                forced_ = forced_ || forced;
+                timer_.start(0);
+            });
+        }
     }
+}
+
+void CheckMarks::checkAfterFirstPaint() {
+    checkOnPaint_ = true;
 }
 
 bool CheckMarks::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod)
         typing_ = true;
+    if (checkOnPaint_ && event->type() == QEvent::Paint && watched == editor_.viewport()) {
+        // Once this paint is done.
+        checkOnPaint_ = false;
+        timer_.start(0);
+    }
     if (watched == editor_.viewport()) {
         // The mouse resting on a mark: its message after a short pause.
         if (event->type() == QEvent::MouseMove) {
@@ -133,9 +147,16 @@ void CheckMarks::loadMessages() {
 
 void CheckMarks::checkNow() {
     timer_.stop();
+    const bool forced = std::exchange(forced_, false);
     SourceEditor& ed = editor_;
     const Shared& s = state_;
     const QString name = file_name_of(s.fullfilename);
+    if (!forced && ed.byteLength() > kLargeText) {
+        tellOnce(QStringLiteral("Проверка кода: текст больше 1 МБ проверяется только после "
+                                "сохранения или компиляции"));
+        clearMarks();
+        return;
+    }
     const QByteArray text = ed.lineCount() == 0 ? QByteArray() : ed.wholeText();
     if (text.trimmed().isEmpty() || !is_checkable_name(name)) {
         tellOnce(text.trimmed().isEmpty()
@@ -284,6 +305,12 @@ void CheckMarks::gotoMark(bool forward) {
     }
     ed.setCaret(target);
     const QString tip = messageAt(long(target));
-    if (!tip.isEmpty())
-        ed.showNote(target, tip);
+    if (tip.isEmpty())
+        return;
+    // The note stays readable while the caret is inside the marks that start here.
+    qsizetype end = target;
+    for (Underline kind : kUnderlines)
+        for (const SourceEditor::UnderlineRun& run : ed.underlines(kind, target, target + 1))
+            end = std::max(end, run.range.to);
+    ed.showNote(target, tip, {target, end});
 }

@@ -16,8 +16,9 @@ class SourceEditor;
 class QAction;
 
 // Marks the compiler's errors and warnings in the main editor as the pupil types: a check of
-// the text about 0.7 s after typing stops, after saves and after compile commands (a file that
-// is opened or a text put in by a command is checked with the next of these); a red wavy
+// the text about 0.7 s after typing stops, after the commands that save, compile or open a file
+// or change the java it is checked with, and once the window has first been drawn with the file
+// it started with (a text put in by another command is checked at the next pause); a red wavy
 // underline (warnings in a softer colour) and a red bar in the line-number margin; the message
 // in Russian as a tooltip where the mouse rests on a mark, and at the caret on F4 / Shift+F4
 // (next / previous mark). Nothing is started before the first check.
@@ -27,12 +28,17 @@ public:
     CheckMarks(const Shared& state, SourceEditor& editor, QObject* parent = nullptr);
     ~CheckMarks() override;
 
-    // Makes the handlers named in `checkAfter` (the commands that save or compile; the command
-    // table marks them) ask for a check when they are done.
-    void watchCommands(HandlerMap& handlers, const QList<HandlerId>& checkAfter);
+    // Makes the handlers of the commands that save or compile (`saving`) and of those that open
+    // a source or may change the java (`loading`; the command table names both) ask for a check
+    // when they are done. A text above kLargeText is checked only after saving or compiling.
+    void watchCommands(HandlerMap& handlers, const QList<HandlerId>& saving,
+                       const QList<HandlerId>& loading);
 
     // Starts a check now (the timer's work).
     void checkNow();
+    // Starts a check once the editor has been drawn for the first time, so that the window
+    // never waits for the helper.
+    void checkAfterFirstPaint();
     // The helper's client, set up with the current java and ready for a request (the member
     // list asks it too); null when there is no helper to ask.
     CheckClient* helper();
@@ -41,6 +47,9 @@ public:
 
     static constexpr int kDelayMs = 700;
     static constexpr int kRestMs = 600;
+    // Checking a text this large takes the helper many seconds: it is not checked at pauses in
+    // typing, at start or on opening, only when the pupil saves or compiles it.
+    static constexpr qsizetype kLargeText = 1024 * 1024;
 
     // What tests and benchmarks look at.
     CheckClient* client() const { return client_; }
@@ -82,6 +91,9 @@ private:
     // The last reason for not checking that went to standard error (said once, not per key).
     QString told_;
     bool typing_ = false;
+    bool checkOnPaint_ = false;
+    // The check that comes is asked for by a save or a compile.
+    bool forced_ = false;
     bool messagesLoaded_ = false;
     QString messagesFile_;
     QString jarPath_;

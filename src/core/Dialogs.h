@@ -35,4 +35,6 @@ public:
     // cancelled.
     virtual std::optional<QString> askText(const QString& title, const QString& label,
                                            const QString& proposed) = 0;
+    // A box of several lines to paste a text into; the text, or nothing when cancelled.
+    virtual std::optional<QString> askLongText(const QString& title, const QString& label) = 0;
 };

@@ -19,6 +19,7 @@ namespace {
 // Every marker and indicator number the editor uses is chosen here, and only here. Markers 25
 // to 31 belong to the fold margin; indicators 0 to 7 to lexers.
 enum MarkerNumber : int {
+    kRuntimeErrorMarker = 21,
     kCompileErrorMarker = 22,
     kCompileWarningMarker = 23,
     // Marks the lines the user has typed on, so their trailing blanks go when the caret leaves.
@@ -37,17 +38,24 @@ struct Look {
     int number;
     int shape;
     QColor colour;
+    // A mark that goes away when its line is edited.
+    bool clearedByEdit = false;
 };
 
 constexpr SourceEditor::Mark kMarks[] = {SourceEditor::Mark::CompileError,
-                                         SourceEditor::Mark::CompileWarning};
+                                         SourceEditor::Mark::CompileWarning,
+                                         SourceEditor::Mark::RuntimeError};
 constexpr SourceEditor::Underline kUnderlines[] = {SourceEditor::Underline::CompileError,
                                                    SourceEditor::Underline::CompileWarning};
 
 // Compile errors in red, warnings in a softer orange: a bar at the left edge of the line-number
-// margin (the gutter keeps its width) and a wavy underline under the text.
+// margin (the gutter keeps its width) and a wavy underline under the text. The line a program
+// stopped on gets a violet bar, which stays through compile checks until the line is edited.
 Look look(SourceEditor::Mark mark) {
     switch (mark) {
+    case SourceEditor::Mark::RuntimeError:
+        return {kRuntimeErrorMarker, QsciScintillaBase::SC_MARK_LEFTRECT, QColor(0x80, 0x20, 0xC0),
+                true};
     case SourceEditor::Mark::CompileError:
         return {kCompileErrorMarker, QsciScintillaBase::SC_MARK_LEFTRECT, QColor(0xE0, 0x00, 0x00)};
     case SourceEditor::Mark::CompileWarning:
@@ -251,10 +259,11 @@ QByteArray SourceEditor::bytesIn(qsizetype from, qsizetype to) const {
     return out;
 }
 
-void SourceEditor::onModified(int position, int modificationType, const char*, int, int, int, int,
-                              int, int, int) {
+void SourceEditor::onModified(int position, int modificationType, const char*, int length, int, int,
+                              int, int, int, int) {
     if (!(modificationType & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)))
         return;
+    clearMarksOfEditedLines(position, modificationType & SC_MOD_BEFOREDELETE ? length : 0);
     if (!textChangePending_) {
         // Listeners of textChanged() hear of the change once it is done.
         textChangePending_ = true;
@@ -271,6 +280,24 @@ void SourceEditor::onModified(int position, int modificationType, const char*, i
     // The line the change starts on; a line broken here keeps the mark on its first part, and
     // joined lines keep it on the joined one.
     markTypedLine(position);
+}
+
+void SourceEditor::clearMarksOfEditedLines(long position, long deleted) {
+    long mask = 0;
+    for (Mark mark : kMarks)
+        if (look(mark).clearedByEdit)
+            mask |= 1L << look(mark).number;
+    const long first = SendScintilla(SCI_LINEFROMPOSITION, position);
+    const long last = SendScintilla(SCI_LINEFROMPOSITION, position + deleted);
+    for (long line = first; line <= last; ++line) {
+        const long on = SendScintilla(SCI_MARKERGET, line) & mask;
+        if (!on)
+            continue;
+        for (Mark mark : kMarks)
+            if (on & (1L << look(mark).number))
+                SendScintilla(SCI_MARKERDELETE, line, look(mark).number);
+        Q_EMIT marksClearedByEdit();
+    }
 }
 
 void SourceEditor::markTypedLine(long position) {
@@ -330,7 +357,9 @@ void SourceEditor::markSelection() {
     framedTo_ = to;
 }
 
-void SourceEditor::onUpdateUi(int) {
+void SourceEditor::onUpdateUi(int updated) {
+    if (updated & (SC_UPDATE_SELECTION | SC_UPDATE_CONTENT))
+        dropNoteIfCaretLeft();
     scheduleTrim();
 }
 
@@ -609,9 +638,21 @@ void SourceEditor::clearUnderlines(Underline kind) {
     SendScintilla(SCI_INDICATORCLEARRANGE, 0, SendScintilla(SCI_GETLENGTH));
 }
 
-void SourceEditor::showNote(qsizetype position, const QString& text) {
+void SourceEditor::showNote(qsizetype position, const QString& text, ByteRange heldWhile) {
     const QByteArray bytes = text.toUtf8();
     SendScintilla(SCI_CALLTIPSHOW, long(position), bytes.constData());
+    // Assistive technology has no call tip to read: the note is the editor's description (Qt
+    // tells it of the change) for as long as the caret stays in the part it is about.
+    noteRange_ = heldWhile;
+    setAccessibleDescription(text);
+}
+
+void SourceEditor::dropNoteIfCaretLeft() {
+    if (accessibleDescription().isEmpty())
+        return;
+    const qsizetype at = caret();
+    if (at < noteRange_.from || at > noteRange_.to)
+        setAccessibleDescription(QString());
 }
 
 bool SourceEditor::noteShown() const {

@@ -97,8 +97,9 @@ public:
     int lineAtY(int y) const;
 
     // Marks: a bar at the left edge of the line-number margin, on lines; it travels with its
-    // line. Each kind has its own look, and is cleared on its own.
-    enum class Mark { CompileError, CompileWarning };
+    // line. Each kind has its own look, and is cleared on its own; a runtime-error mark also
+    // goes when its line is edited.
+    enum class Mark { CompileError, CompileWarning, RuntimeError };
     void addMark(Mark mark, int line);
     bool hasMark(Mark mark, int line) const;
     void clearMarks(Mark mark);
@@ -118,8 +119,9 @@ public:
     void clearUnderlines(Underline kind);
 
     // A short note at a position, black on pale yellow, until the caret moves or a key is
-    // pressed.
-    void showNote(qsizetype position, const QString& text);
+    // pressed. Assistive technology reads it as the editor's accessible description until the
+    // caret leaves `heldWhile` (its ends included).
+    void showNote(qsizetype position, const QString& text, ByteRange heldWhile);
     bool noteShown() const;
 
     // One font size in points for the whole text. The size counts on below 1 (every step is one
@@ -151,6 +153,8 @@ public:
 
 Q_SIGNALS:
     void fontPointsChanged(int points);
+    // A mark that goes with an edit of its line went.
+    void marksClearedByEdit();
 
 protected:
     void wheelEvent(QWheelEvent* event) override;
@@ -164,6 +168,8 @@ private:
     void onUpdateUi(int updated);
     void onMarginClick(int position, int modifiers, int margin);
     void markTypedLine(long position);
+    void clearMarksOfEditedLines(long position, long deleted);
+    void dropNoteIfCaretLeft();
     void trimLeftLines();
     void scheduleTrim();
     void markSelection();
@@ -182,6 +188,7 @@ private:
     int wheelRest_ = 0;
     long framedFrom_ = 0;
     long framedTo_ = 0;
+    ByteRange noteRange_;
     JavaLexer* lexer_ = nullptr;
     CompletionPopup* completion_ = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "support/fakes.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -53,4 +54,50 @@ TEST(AtSpi, ScreenReaderReadsTheEditorsTextAndCaret) {
     EXPECT_EQ(seen.value("caret").toInt(), 0);
     EXPECT_EQ(seen.value("moved").toInt(), moveTo);
     EXPECT_EQ(seen.value("line").toString(), QStringLiteral("    // Привет, мир\n"));
+}
+
+// A file with an error, opened at start: the check runs without any typing, and F4 puts the
+// mark's message where a screen reader finds it, as the editor's description, with the event
+// that tells of the change.
+TEST(AtSpi, ScreenReaderHearsTheCompileMessageAfterF4WithoutTyping) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY") ||
+        qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        GTEST_SKIP() << "needs an X display and a session bus (xvfb-run, dbus-run-session)";
+    QProcess probe;
+    probe.start("/usr/bin/python3", {"-c", "import pyatspi"});
+    if (!probe.waitForFinished(30000) || probe.exitCode() != 0)
+        GTEST_SKIP() << "python3-pyatspi is not installed";
+    if (QStandardPaths::findExecutable("xdotool").isEmpty())
+        GTEST_SKIP() << "xdotool is not installed";
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath("Broken.java");
+    write_file(file, "public class Broken {\n"
+                     "    public static void main(String[] a) {\n"
+                     "        int x = 1\n"
+                     "    }\n"
+                     "}\n");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    env.insert("NO_AT_BRIDGE", "0");
+    env.remove("QT_QPA_PLATFORM");
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(VARMO_PROGRAM, {file});
+    ASSERT_TRUE(program.waitForStarted());
+
+    QProcess reader;
+    reader.setProcessEnvironment(env);
+    reader.start("/usr/bin/python3", {VARMO_SOURCE_DIR "/tests/e2e/read_note_atspi.py",
+                                      "Varmo-mini", QStringLiteral("Редактор"), file});
+    const bool ended = reader.waitForFinished(150000);
+    program.kill();
+    program.waitForFinished();
+    ASSERT_TRUE(ended);
+    ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().constData();
+    const QJsonObject seen = QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+    EXPECT_EQ(seen.value("description").toString(), QStringLiteral("Ожидается ';'"));
+    EXPECT_TRUE(seen.value("heard").toArray().contains(
+        QStringLiteral("object:property-change:accessible-description")))
+        << QJsonDocument(seen).toJson().constData();
 }

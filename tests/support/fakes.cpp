@@ -110,3 +110,9 @@ std::optional<QString> ScriptedDialogs::askText(const QString& title, const QStr
     questions << FileQuestion{QStringLiteral("text"), label, QString(), QString(), proposed};
     return answer();
 }
+
+std::optional<QString> ScriptedDialogs::askLongText(const QString& title, const QString& label) {
+    Q_UNUSED(title);
+    questions << FileQuestion{QStringLiteral("long text"), label, QString(), QString(), QString()};
+    return answer();
+}

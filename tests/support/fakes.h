@@ -59,6 +59,7 @@ public:
     // answered from `answers` like the file questions.
     std::optional<QString> askText(const QString& title, const QString& label,
                                    const QString& proposed) override;
+    std::optional<QString> askLongText(const QString& title, const QString& label) override;
 
     // Answers for the next file or folder questions, in order; nothing means "cancelled".
     std::deque<std::optional<QString>> answers;

@@ -106,15 +106,21 @@ TEST_F(ProgramFixture, EveryControlWithAHandlerIsConnectedAndEnabled) {
     EXPECT_GT(checked, 100);
 }
 
-// Every command that saves or compiles the current source is marked in the table, so that the
-// text is checked for compile errors right after it.
-TEST_F(ProgramFixture, EveryCommandThatSavesOrCompilesChecksAfterIt) {
+// Every command that saves or compiles the current source, loads another file, or opens the
+// Parameters window (where the java the text is checked with changes) is marked in the table,
+// so that the text is checked for compile errors right after it.
+TEST_F(ProgramFixture, EveryCommandThatSavesCompilesOrLoadsChecksAfterIt) {
     const QString source = t.path("work/A.java");
-    // Secondary windows that a command opens are closed again at once.
+    const QString other = t.path("work/B.java");
+    // Secondary windows that a command opens are closed again at once; the names of the modal
+    // ones are kept.
+    QStringList opened;
     QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [] {
-        if (QWidget* modal = QApplication::activeModalWidget())
+    QObject::connect(&closer, &QTimer::timeout, [&opened] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            opened << modal->objectName();
             modal->close();
+        }
     });
     closer.start(20);
     QStringList unmarked, marked;
@@ -122,26 +128,36 @@ TEST_F(ProgramFixture, EveryCommandThatSavesOrCompilesChecksAfterIt) {
         if (entry.handler.isEmpty())
             continue;
         write_file(source, "class A {}\n");
+        write_file(other, "class B {}\n");
         write_file(t.path("prog/jdk.ini"), "/opt/jdk\n/opt/fx\n/opt/jdk8\nxterm\n");
         t.launcher.launches.clear();
+        opened.clear();
         Application app(program(), {source}, t.path("work"), &t.dialogs, &t.launcher);
         const QByteArray changed = "public class A { int changed; }\n";
         app.mainWindow().editor().setWholeText(changed);
-        // A file question ("Сохранить как", a file for the jar) is answered with the source.
-        t.dialogs.answers = {source};
+        // A file question ("Сохранить как", «Открыть», a file for the jar) is answered with
+        // another source.
+        t.dialogs.answers = {other};
         QAction* action = app.mainWindow().command(entry.name);
         ASSERT_TRUE(action) << entry.name;
         // A hidden control cannot be clicked; its signal shows what it would do.
         Q_EMIT action->triggered();
         QApplication::processEvents();
-        const bool saved = read_file(source) == changed;
-        if ((saved || compiled(t.launcher.launches)) != entry.checkAfter)
-            (entry.checkAfter ? marked : unmarked) << entry.name.toString();
+        const bool saved = read_file(source) == changed || read_file(other) == changed;
+        const QString now = app.state().fullfilename;
+        const bool loaded = now != source && !now.isEmpty() &&
+                            app.mainWindow().editor().wholeText() == read_file(now);
+        const bool parameters = opened.contains(QStringLiteral("Form3"));
+        const CheckAfter expected = saved || compiled(t.launcher.launches) ? CheckAfter::Save
+                                    : loaded || parameters                 ? CheckAfter::Load
+                                                                           : CheckAfter::No;
+        if (expected != entry.checkAfter)
+            (expected == CheckAfter::No ? marked : unmarked) << entry.name.toString();
         t.dialogs.answers.clear();
     }
-    EXPECT_TRUE(unmarked.isEmpty())
-        << "save or compile without checkAfter: " << unmarked.join(' ').toStdString();
-    EXPECT_TRUE(marked.isEmpty()) << "checkAfter without saving or compiling: "
+    EXPECT_TRUE(unmarked.isEmpty()) << "save, compile, load or Parameters without its checkAfter: "
+                                    << unmarked.join(' ').toStdString();
+    EXPECT_TRUE(marked.isEmpty()) << "checkAfter without saving, compiling, loading or Parameters: "
                                   << marked.join(' ').toStdString();
 }
 

@@ -124,7 +124,8 @@ TEST(CheckMarks, TypingOutdatesARunningCheckAndSavesCheckAtOnce) {
     HandlerMap handlers;
     int saved = 0;
     handlers.insert(cmd::SpeedButton7Click, [&] { ++saved; });
-    m.marks.watchCommands(handlers, handlers_checked_after());
+    m.marks.watchCommands(handlers, handlers_checked_after(CheckAfter::Save),
+                          handlers_checked_after(CheckAfter::Load));
     // A text put in by a command is checked with the next save.
     m.t.setText("public class Main {\n}\n");
     QTest::qWait(50);
@@ -158,4 +159,32 @@ TEST(CheckMarks, QuietWithoutAHelperOrJavaText) {
     EXPECT_EQ(m.t.editor.wholeText(), "int x = \n");
     EXPECT_TRUE(m.t.dialogs.errors.isEmpty());
     EXPECT_TRUE(m.t.dialogs.infos.isEmpty());
+}
+
+// Opening a file checks it as a pause in typing would; a text above 1 MB only a save or a
+// compile checks, since its check takes the helper many seconds.
+TEST(CheckMarks, OpeningChecksAndALargeTextWaitsForASave) {
+    MarkedEditor m;
+    QByteArray opened = kTwoErrors;
+    HandlerMap handlers;
+    handlers.insert(cmd::SpeedButton4Click, [&] { m.t.setText(opened); });
+    handlers.insert(cmd::SpeedButton7Click, [] {});
+    m.marks.watchCommands(handlers, handlers_checked_after(CheckAfter::Save),
+                          handlers_checked_after(CheckAfter::Load));
+    handlers.value(cmd::SpeedButton4Click)();
+    ASSERT_TRUE(m.waitMarks());
+    EXPECT_EQ(m.markedLines(), 2);
+    ASSERT_FALSE(m.marks.client()->checking());
+
+    opened = "public class Main {\n";
+    while (opened.size() <= CheckMarks::kLargeText)
+        opened += "    int[] numbers = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};\n";
+    opened += "}\n";
+    handlers.value(cmd::SpeedButton4Click)();
+    QTest::qWait(50);
+    EXPECT_FALSE(m.marks.client()->checking()) << "a large text is not checked on opening";
+    EXPECT_EQ(m.markedLines(), 0) << "the old marks went with the old text";
+    handlers.value(cmd::SpeedButton7Click)();
+    QTest::qWait(50);
+    EXPECT_TRUE(m.marks.client()->checking()) << "a save checks even a large text";
 }

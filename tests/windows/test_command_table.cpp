@@ -91,6 +91,7 @@ const std::vector<Control> expectedControls{
     {"Правка", "Заменить…", cmd::MainMenu1_Edit_ReplaceClick, true},
     {"Правка", "Перейти к строке…", cmd::MainMenu1_Edit_GoToLineClick, true},
     {"Правка", "Выровнять код", cmd::MainMenu1_Edit_ReindentClick, true},
+    {"Правка", "Объяснить ошибку", cmd::MainMenu1_Edit_ExplainClick, true},
     {"Вставить", "(/* ... */) Многострочный комментарий", cmd::MenuItem99Click, true},
     {"Вставить", "import java.util.Scanner;", cmd::MenuItem80Click, true},
     {"Вставить", "import java.util.ArrayList;", cmd::MenuItem95Click, true},
@@ -307,6 +308,7 @@ TEST(CommandTable, ShortcutsAndCheckMarks) {
     const auto key = [](QKeyCombination k) { return QString::number(k.toCombined()); };
     const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
     QStringList expected{
+        QStringLiteral("MainMenu1_Edit_Explain=") + key(ctrl | Qt::Key_E),
         QStringLiteral("MainMenu1_Edit_Find=") + key(ctrl | Qt::Key_F),
         QStringLiteral("MainMenu1_Edit_GoToLine=") + key(ctrl | Qt::Key_G),
         QStringLiteral("MainMenu1_Edit_Reindent=") + key(ctrl | Qt::ShiftModifier | Qt::Key_F),

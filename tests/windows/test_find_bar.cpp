@@ -104,6 +104,7 @@ TEST(KeyTable, EveryKeyOfTheProgramIsUniqueAndTheMenusShowTheEditorsOwn) {
     EXPECT_EQ(bound, (QStringList{
                          QStringLiteral("FindNextKey=F3"),
                          QStringLiteral("FindPreviousKey=Shift+F3"),
+                         QStringLiteral("MainMenu1_Edit_Explain=Ctrl+E"),
                          QStringLiteral("MainMenu1_Edit_Find=Ctrl+F"),
                          QStringLiteral("MainMenu1_Edit_GoToLine=Ctrl+G"),
                          QStringLiteral("MainMenu1_Edit_Reindent=Ctrl+Shift+F"),
