@@ -36,7 +36,9 @@ big_seed() { # big_seed READER FILE
     runtime_errors)
         # A pasted log of 100,000 lines: a trace whose cause chain never ends.
         { printf '\0Exception in thread "main" java.lang.RuntimeException: x\n'
-          seq -f 'Caused by: java.lang.IllegalStateException: %g\n\tat Main.m(Main.java:%g)' 50000; } >"$file" ;;
+          awk 'BEGIN { for (n = 1; n <= 50000; n++)
+              printf "Caused by: java.lang.IllegalStateException: %d\n\tat Main.m(Main.java:%d)\n", n, n }'
+        } >"$file" ;;
     *)
         seq -f 'k%g=в' 100000 >"$file" ;;
     esac
