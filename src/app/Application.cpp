@@ -59,6 +59,7 @@ Application::Application(const QString& programPath, const QStringList& argument
                               handlers_checked_after(CheckAfter::Load));
     add_go_to_line_handler(bench_, handlers_);
     bind_commands(form1_, bench_, handlers_);
+    QCoreApplication::instance()->installEventFilter(&contextMenuKey_);
 }
 
 void Application::show() {

@@ -3,6 +3,7 @@
 #include "about/HelpCommands.h"
 #include "about/TForm5.h"
 #include "about/TForm6.h"
+#include "app/ContextMenuKey.h"
 #include "app/EditCommands.h"
 #include "app/FileCommands.h"
 #include "app/QtDialogs.h"
@@ -88,6 +89,7 @@ private:
     TForm9 form9_{&form1_};
 
     HandlerMap handlers_;
+    ContextMenuKey contextMenuKey_;
     ViewCommands viewCommands_{form1_};
     EditCommands editCommands_{bench_};
     FileCommands fileCommands_{bench_, [this] { form1_.close(); }};

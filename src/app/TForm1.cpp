@@ -5,6 +5,7 @@
 #include "editor/SourceEditor.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -233,6 +235,35 @@ void TForm1::buildCommands() {
         // Nothing runs until bind_commands() gives the control its handler.
         action->setEnabled(false);
         commands_.insert(entry.name, action);
+    }
+
+    // F10 opens the first menu of the menu bar, as on every desktop; Escape closes it, and the
+    // focus is where it was.
+    auto* menuKey = new QAction(this);
+    menuKey->setObjectName(QStringLiteral("MenuBarKey"));
+    menuKey->setShortcut(QKeySequence(Qt::Key_F10));
+    addAction(menuKey);
+    connect(menuKey, &QAction::triggered, this, [this] {
+        for (QAction* menu : menuBar()->actions())
+            if (menu->isVisible() && menu->menu()) {
+                focusBeforeMenus_ = QApplication::focusWidget();
+                menuBar()->setActiveAction(menu);
+                return;
+            }
+    });
+    // Qt leaves the menu bar holding the focus when Escape closes a menu; after F10 the focus
+    // goes back at once (a menu that closes because the next one opens leaves it be).
+    for (QAction* menu : menuBar()->actions()) {
+        if (!menu->menu())
+            continue;
+        connect(menu->menu(), &QMenu::aboutToHide, this, [this] {
+            QTimer::singleShot(0, this, [this] {
+                if (!focusBeforeMenus_ || QApplication::activePopupWidget())
+                    return;
+                focusBeforeMenus_->setFocus();
+                focusBeforeMenus_.clear();
+            });
+        });
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 
 class FindBar;
 class QAction;
@@ -56,6 +57,8 @@ public:
 private:
     void buildLayout();
     void buildCommands();
+    // The widget that had the focus when F10 opened the menus.
+    QPointer<QWidget> focusBeforeMenus_;
     QAction* makeButton(const CommandEntry& entry);
     void showPanelAtHeight(QWidget* panel, bool visible, int height);
 

@@ -693,6 +693,17 @@ void SourceEditor::keyPressEvent(QKeyEvent* event) {
         return;
     }
     completion_->noteKey(event->modifiers());
+    if ((event->modifiers() & Qt::AltModifier) && !(event->modifiers() & Qt::GroupSwitchModifier) &&
+        !event->text().isEmpty()) {
+        // A key with Alt is a command, never a character (AltGr, which layouts need for
+        // characters, is not Alt): the editor's own Alt keys still act, nothing is typed.
+        QKeyEvent command(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+                          event->nativeVirtualKey(), event->nativeModifiers(), QString(),
+                          event->isAutoRepeat(), quint16(event->count()));
+        QsciScintilla::keyPressEvent(&command);
+        event->setAccepted(command.isAccepted());
+        return;
+    }
     QsciScintilla::keyPressEvent(event);
     scheduleTrim();
 }

@@ -105,6 +105,20 @@ void TForm3::buildControls() {
     connect(valueListEditor1_, &QWidget::customContextMenuRequested, this, [this](QPoint pos) {
         popupMenu1_->popup(valueListEditor1_->viewport()->mapToGlobal(pos));
     });
+    // Without the mouse: Enter, F2 or a double-click on a row chooses its folder, as the row's
+    // item of the popup menu does.
+    valueListEditor1_->setAccessibleDescription(
+        QStringLiteral("Чтобы изменить папку, выберите строку и нажмите Enter или F2 (или дважды "
+                       "щёлкните её); Shift+F10 открывает меню"));
+    connect(valueListEditor1_, &QAbstractItemView::activated, this,
+            [this](const QModelIndex& index) { chooseRowFolder(index.row()); });
+    auto* changeKey = new QAction(valueListEditor1_);
+    changeKey->setObjectName(QStringLiteral("ChangeRowKey"));
+    changeKey->setShortcut(QKeySequence(Qt::Key_F2));
+    changeKey->setShortcutContext(Qt::WidgetShortcut);
+    valueListEditor1_->addAction(changeKey);
+    connect(changeKey, &QAction::triggered, this,
+            [this] { chooseRowFolder(valueListEditor1_->currentRow()); });
     connect(radioButton1_, &QRadioButton::clicked, this,
             [this] { run([this] { RadioButton1Click(); }); });
     connect(menuItem1, &QAction::triggered, this,
@@ -123,6 +137,17 @@ void TForm3::buildControls() {
 }
 
 TForm3::~TForm3() = default;
+
+void TForm3::chooseRowFolder(int row) {
+    const QTableWidgetItem* key = valueListEditor1_->item(row, 0);
+    if (!key)
+        return;
+    for (SettingsFolder folder : {SettingsFolder::Jdk, SettingsFolder::Fx, SettingsFolder::Jdk8})
+        if (key->text() == parameter_key(folder)) {
+            run([this, folder] { chooseFolder(folder); });
+            return;
+        }
+}
 
 void TForm3::attach(Workbench& bench) {
     bench_ = &bench;

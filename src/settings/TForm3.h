@@ -16,7 +16,8 @@ class QTableWidget;
 struct Workbench;
 
 // The Parameters window: the JDK, JavaFX and JDK 8 folders in a key/value grid that is changed
-// only through its popup menu's folder dialogs, and the terminal program. A folder choice takes
+// through folder dialogs (from its popup menu, or Enter, F2 or a double-click on a row), and the
+// terminal program. A folder choice takes
 // effect at once; "Сохранить" writes jdk.ini and closes the window.
 class TForm3 : public SecondaryWindow {
     Q_OBJECT
@@ -50,6 +51,8 @@ private:
     void FormActivate();
     void RadioButton1Click();
     void chooseFolder(SettingsFolder folder);
+    // The folder of a row of the grid.
+    void chooseRowFolder(int row);
     void ComboBox1Change(int index);
     void MenuItem3Click();
     void setGridValue(const QString& key, const QString& value);

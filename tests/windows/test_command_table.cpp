@@ -320,6 +320,8 @@ TEST(CommandTable, ShortcutsAndCheckMarks) {
             key(ctrl | Qt::KeypadModifier | Qt::Key_Plus),
         QStringLiteral("MainMenu1_Utilities_FontSmaller=") +
             key(ctrl | Qt::KeypadModifier | Qt::Key_Minus),
+        // The window's own key, not a row of the table: F10 opens the menus.
+        QStringLiteral("MenuBarKey=") + key(QKeyCombination(Qt::Key_F10)),
         QStringLiteral("MenuItem1=") + key(ctrl | Qt::Key_X),
         QStringLiteral("MenuItem2=") + key(ctrl | Qt::Key_C),
         QStringLiteral("MenuItem3=") + key(ctrl | Qt::Key_V),

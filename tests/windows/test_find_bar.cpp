@@ -114,6 +114,7 @@ TEST(KeyTable, EveryKeyOfTheProgramIsUniqueAndTheMenusShowTheEditorsOwn) {
                          QStringLiteral("MainMenu1_File_SaveAs=Ctrl+Shift+S"),
                          QStringLiteral("MainMenu1_Utilities_FontLarger=Ctrl+Num++"),
                          QStringLiteral("MainMenu1_Utilities_FontSmaller=Ctrl+Num+-"),
+                         QStringLiteral("MenuBarKey=F10"),
                          QStringLiteral("MenuItem33=F9"),
                          QStringLiteral("MenuItem98=F1"),
                      }))
