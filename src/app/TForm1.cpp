@@ -215,6 +215,8 @@ void TForm1::buildCommands() {
             continue;
         case CommandKind::Item:
             action = parentMenu->addAction(text);
+            if (entry.defaultItem)
+                parentMenu->setDefaultAction(action);
             break;
         }
         action->setObjectName(name);

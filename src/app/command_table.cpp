@@ -130,7 +130,7 @@ const std::vector<CommandEntry>& command_table() {
         {.kind = CommandKind::Item, .name = cmd::MenuItem50, .parent = cmd::MenuItem15, .text = "JSHELL", .handler = cmd::MenuItem50Click},
         {.kind = CommandKind::Menu, .name = cmd::MainMenu1_Settings, .parent = cmd::MainMenu1, .text = "Настройка"},
         {.kind = CommandKind::Item, .name = cmd::MainMenu1_Settings_Parameters, .parent = cmd::MainMenu1_Settings, .text = "Параметры", .handler = cmd::SpeedButton8Click},
-        {.kind = CommandKind::Item, .name = cmd::MenuItem74, .parent = cmd::MainMenu1_Settings, .text = "Создать ярлык для запуска", .handler = cmd::MenuItem74Click},
+        {.kind = CommandKind::Item, .name = cmd::MenuItem74, .parent = cmd::MainMenu1_Settings, .text = "Создать ярлык для запуска", .handler = cmd::MenuItem74Click, .defaultItem = true},
         {.kind = CommandKind::Item, .name = cmd::MenuItem41, .parent = cmd::MainMenu1_Settings, .text = "Список ключевых слов", .handler = cmd::MenuItem41Click},
         {.kind = CommandKind::Menu, .name = cmd::MainMenu1_About, .parent = cmd::MainMenu1, .text = "О программе"},
         {.kind = CommandKind::Item, .name = cmd::MenuItem98, .parent = cmd::MainMenu1_About, .text = "Шпаргалка по базовой Java-технологии", .handler = cmd::MenuItem98Click, .shortcut = QKeyCombination(Qt::Key_F1).toCombined()},

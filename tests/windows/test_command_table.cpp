@@ -25,6 +25,8 @@ struct Control {
     const char* text;  // hint or caption; "-" for a separator
     HandlerId handler;
     bool visible;
+    // Menu items: "default" for the menu's default item, empty for a plain item.
+    const char* look = "";
 };
 
 // clang-format off
@@ -153,7 +155,7 @@ const std::vector<Control> expectedControls{
     {"Утилиты", "Уменьшить шрифт", cmd::Button3Click, true},
     {"Утилиты", "JSHELL", cmd::MenuItem50Click, true},
     {"Настройка", "Параметры", cmd::SpeedButton8Click, true},
-    {"Настройка", "Создать ярлык для запуска", cmd::MenuItem74Click, true},
+    {"Настройка", "Создать ярлык для запуска", cmd::MenuItem74Click, true, "default"},
     {"Настройка", "Список ключевых слов", cmd::MenuItem41Click, true},
     {"О программе", "Шпаргалка по базовой Java-технологии", cmd::MenuItem98Click, true},
     {"О программе", "Команды jlink", cmd::MenuItem105Click, true},
@@ -188,17 +190,20 @@ const std::vector<Control> expectedControls{
 // clang-format on
 
 std::string row_text(const QString& where, const QString& text, const QString& handler,
-                     bool visible) {
-    return QStringLiteral("%1 | [%2] | %3 | %4")
-        .arg(where, text, handler, visible ? QStringLiteral("shown") : QStringLiteral("hidden"))
-        .toStdString();
+                     bool visible, const QString& look = QString()) {
+    QString row = QStringLiteral("%1 | [%2] | %3 | %4")
+                      .arg(where, text, handler,
+                           visible ? QStringLiteral("shown") : QStringLiteral("hidden"));
+    if (!look.isEmpty())
+        row += QStringLiteral(" | ") + look;
+    return row.toStdString();
 }
 
 std::vector<std::string> expected_rows() {
     std::vector<std::string> out;
     for (const Control& c : expectedControls)
         out.push_back(row_text(QString::fromUtf8(c.where), QString::fromUtf8(c.text),
-                               c.handler.toString(), c.visible));
+                               c.handler.toString(), c.visible, QString::fromLatin1(c.look)));
     return out;
 }
 
@@ -214,7 +219,11 @@ void walk_menu(const QMenu* menu, const QString& where, std::vector<std::string>
             out.push_back(row_text(where, sub->title(), QString(), a->isVisible()));
             walk_menu(sub, where + QStringLiteral(" > ") + sub->title(), out);
         } else {
-            out.push_back(row_text(where, a->text(), handler_of(a), a->isVisible()));
+            QStringList look;
+            if (menu->defaultAction() == a)
+                look << QStringLiteral("default");
+            out.push_back(row_text(where, a->text(), handler_of(a), a->isVisible(),
+                                   look.join(QLatin1Char(' '))));
         }
     }
 }
@@ -264,6 +273,36 @@ TEST(CommandTable, CaptionsAreExactBytes) {
               QStringLiteral("Запуск java - class с (sh - скриптом) "));
     EXPECT_EQ(w.command(cmd::MenuItem106)->text(),
               QStringLiteral("  Компилировать JavaFX - код с помощью скриптового файла"));
+}
+
+TEST(CommandTable, CreateShortcutIsTheSettingsMenusDefaultItemUnderItsOwnName) {
+    WindowBench w;
+    QStringList defaults;
+    for (const CommandEntry& entry : command_table())
+        if (entry.defaultItem)
+            defaults << entry.name.toString();
+    EXPECT_EQ(defaults, QStringList{cmd::MenuItem74.toString()});
+
+    auto* settings = w.form.findChild<QMenu*>(cmd::MainMenu1_Settings.toString());
+    ASSERT_NE(settings, nullptr);
+    QAction* item = w.command(cmd::MenuItem74);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(settings->defaultAction(), item);
+    for (const QMenu* menu : w.form.findChildren<QMenu*>()) {
+        if (menu != settings) {
+            EXPECT_EQ(menu->defaultAction(), nullptr) << menu->objectName().toStdString();
+        }
+    }
+
+    // Being the default item changes how it is drawn, not what it is called.
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(settings);
+    ASSERT_NE(iface, nullptr);
+    const int index = int(settings->actions().indexOf(item));
+    ASSERT_GE(index, 0);
+    QAccessibleInterface* entry = iface->child(index);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->text(QAccessible::Name), QStringLiteral("Создать ярлык для запуска"));
+    EXPECT_EQ(item->text(), QStringLiteral("Создать ярлык для запуска"));
 }
 
 TEST(CommandTable, ToolbarButtonsHaveTheirOwnNamesIconsAndSize) {
