@@ -53,7 +53,8 @@ struct CommandEntry {
     bool editorKey = false;
     // Items: the item is its menu's default item (styles draw it bold); one per menu at most.
     bool defaultItem = false;
-    // The icon's resource path, or empty for none (buttons without one show `label`).
+    // The image's resource path, or empty for none: the icon of a button (buttons without one
+    // show `label`) or the menu image beside an item's caption.
     const char* icon = "";
     // Text buttons: the text on the button.
     const char* label = "";
