@@ -1,10 +1,18 @@
 #!/usr/bin/env bash
-# Draws the 24x24 toolbar icons with ImageMagick. The PNG files are kept in the repository;
-# run this again only to change them.
+# Draws the 24x24 toolbar and menu icons with ImageMagick. The PNG files are kept in the
+# repository; run this again only to change them. With file names as arguments
+# (make_icons.sh snippet.png) only those are drawn and the others are left as they are.
 set -euo pipefail
 cd "$(dirname "$0")"
 FONT=DejaVu-Sans-Bold
-new() { convert -size 24x24 xc:none "$@"; }
+only=" $* "
+# The last argument is the file drawn; 8 bits per channel keep the files small.
+new() {
+    local out=${*: -1}
+    [[ $only == "  " || $only == *" $out "* ]] || return 0
+    convert -size 24x24 xc:none "$@"
+    mogrify -depth 8 "$out"
+}
 
 doc=(-fill white -stroke '#555555' -strokewidth 1 -draw "polygon 4,1 15,1 20,6 20,22 4,22"
      -fill '#dddddd' -draw "polygon 15,1 15,6 20,6")
@@ -74,5 +82,10 @@ new -fill '#2f5fb3' -stroke '#1c3a70' -strokewidth 1 -draw "roundrectangle 6,1 2
 # Reload the files: a circular arrow.
 new -fill none -stroke '#2980b9' -strokewidth 3 -draw "arc 3,3 21,21 30,300" \
     -fill '#2980b9' -stroke none -draw "polygon 14,0 22,5 14,10" reload.png
-# 8 bits per channel keep the files small.
-mogrify -depth 8 ./*.png
+# The items of the «Вставить» menu: a page of code with curly braces on a badge.
+new "${doc[@]}" -stroke '#2980b9' -strokewidth 1 -draw "line 6,5 12,5" \
+    -stroke '#7f8c8d' -draw "line 6,8 13,8" -draw "line 8,11 12,11" \
+    -fill '#8e44ad' -stroke '#6c3483' -strokewidth 1 -draw "roundrectangle 8,12 23,23 2,2" \
+    -fill none -stroke white -strokewidth 1.5 \
+    -draw "polyline 13.5,14.5 12,14.5 12,17.5 10.5,17.5 12,17.5 12,20.5 13.5,20.5" \
+    -draw "polyline 17.5,14.5 19,14.5 19,17.5 20.5,17.5 19,17.5 19,20.5 17.5,20.5" snippet.png

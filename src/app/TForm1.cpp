@@ -156,8 +156,6 @@ QAction* TForm1::makeButton(const CommandEntry& entry) {
     auto* button = new QToolButton(inToolbar ? panel1_ : panel5_);
     button->setObjectName(entry.name.toString());
     button->setAutoRaise(inToolbar);
-    if (*entry.icon)
-        action->setIcon(QIcon(QString::fromLatin1(entry.icon)));
     if (*entry.label)
         action->setText(QString::fromUtf8(entry.label));
     else if (entry.hint)
@@ -217,9 +215,14 @@ void TForm1::buildCommands() {
             continue;
         case CommandKind::Item:
             action = parentMenu->addAction(text);
+            if (entry.defaultItem)
+                parentMenu->setDefaultAction(action);
             break;
         }
         action->setObjectName(name);
+        // A button shows its icon, a menu item shows it beside its caption.
+        if (*entry.icon)
+            action->setIcon(QIcon(QString::fromLatin1(entry.icon)));
         // The handler's name stays readable on the control, for tests and diagnostics.
         action->setProperty("handler", entry.handler.toString());
         action->setVisible(entry.visible);

@@ -2,6 +2,11 @@
 
 #include <Qt>
 
+namespace {
+// The one image of every item of the «Вставить» menu.
+constexpr const char* snippetIcon = ":/icons/snippet.png";
+} // namespace
+
 const std::vector<CommandEntry>& command_table() {
     // clang-format off
     static const std::vector<CommandEntry> table{
@@ -62,33 +67,33 @@ const std::vector<CommandEntry>& command_table() {
         {.kind = CommandKind::Item, .name = cmd::MainMenu1_Edit_Reindent, .parent = cmd::MainMenu1_Edit, .text = "Выровнять код", .handler = cmd::MainMenu1_Edit_ReindentClick, .shortcut = (Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_F).toCombined()},
         {.kind = CommandKind::Item, .name = cmd::MainMenu1_Edit_Explain, .parent = cmd::MainMenu1_Edit, .text = "Объяснить ошибку", .handler = cmd::MainMenu1_Edit_ExplainClick, .shortcut = (Qt::ControlModifier | Qt::Key_E).toCombined()},
         {.kind = CommandKind::Menu, .name = cmd::MenuItem76, .parent = cmd::MainMenu1, .text = "Вставить"},
-        {.kind = CommandKind::Item, .name = cmd::MenuItem99, .parent = cmd::MenuItem76, .text = "(/* ... */) Многострочный комментарий", .handler = cmd::MenuItem99Click},
-        {.kind = CommandKind::Item, .name = cmd::MenuItem80, .parent = cmd::MenuItem76, .text = "import java.util.Scanner;", .handler = cmd::MenuItem80Click},
-        {.kind = CommandKind::Item, .name = cmd::MenuItem95, .parent = cmd::MenuItem76, .text = "import java.util.ArrayList;", .handler = cmd::MenuItem95Click},
+        {.kind = CommandKind::Item, .name = cmd::MenuItem99, .parent = cmd::MenuItem76, .text = "(/* ... */) Многострочный комментарий", .handler = cmd::MenuItem99Click, .icon = snippetIcon},
+        {.kind = CommandKind::Item, .name = cmd::MenuItem80, .parent = cmd::MenuItem76, .text = "import java.util.Scanner;", .handler = cmd::MenuItem80Click, .icon = snippetIcon},
+        {.kind = CommandKind::Item, .name = cmd::MenuItem95, .parent = cmd::MenuItem76, .text = "import java.util.ArrayList;", .handler = cmd::MenuItem95Click, .icon = snippetIcon},
         {.kind = CommandKind::Separator, .name = cmd::MainMenu1_Insert_Separator1, .parent = cmd::MenuItem76, .text = ""},
-        {.kind = CommandKind::Item, .name = cmd::MenuItem82, .parent = cmd::MenuItem76, .text = "class{}", .handler = cmd::MenuItem82Click},
+        {.kind = CommandKind::Item, .name = cmd::MenuItem82, .parent = cmd::MenuItem76, .text = "class{}", .handler = cmd::MenuItem82Click, .icon = snippetIcon},
         {.kind = CommandKind::Separator, .name = cmd::MainMenu1_Insert_Separator2, .parent = cmd::MenuItem76, .text = ""},
-        {.kind = CommandKind::Item, .name = cmd::MenuItem79, .parent = cmd::MenuItem76, .text = "main()", .handler = cmd::MenuItem79Click},
+        {.kind = CommandKind::Item, .name = cmd::MenuItem79, .parent = cmd::MenuItem76, .text = "main()", .handler = cmd::MenuItem79Click, .icon = snippetIcon},
         {.kind = CommandKind::Separator, .name = cmd::MainMenu1_Insert_Separator3, .parent = cmd::MenuItem76, .text = ""},
-        {.kind = CommandKind::Item, .name = cmd::MenuItem81, .parent = cmd::MenuItem76, .text = "Scanner s = new Scanner(System.in);", .handler = cmd::MenuItem81Click},
-        {.kind = CommandKind::Item, .name = cmd::MenuItem83, .parent = cmd::MenuItem76, .text = "System.out.println(\"", .handler = cmd::MenuItem83Click},
+        {.kind = CommandKind::Item, .name = cmd::MenuItem81, .parent = cmd::MenuItem76, .text = "Scanner s = new Scanner(System.in);", .handler = cmd::MenuItem81Click, .icon = snippetIcon},
+        {.kind = CommandKind::Item, .name = cmd::MenuItem83, .parent = cmd::MenuItem76, .text = "System.out.println(\"", .handler = cmd::MenuItem83Click, .icon = snippetIcon},
         {.kind = CommandKind::Separator, .name = cmd::MainMenu1_Insert_Separator4, .parent = cmd::MenuItem76, .text = ""},
-        {.kind = CommandKind::Item, .name = cmd::MenuItem85, .parent = cmd::MenuItem76, .text = "if", .handler = cmd::MenuItem85Click},
-        {.kind = CommandKind::Item, .name = cmd::MenuItem86, .parent = cmd::MenuItem76, .text = "if/else", .handler = cmd::MenuItem86Click},
-        {.kind = CommandKind::Item, .name = cmd::MenuItem87, .parent = cmd::MenuItem76, .text = "if/elseif", .handler = cmd::MenuItem87Click},
-        {.kind = CommandKind::Item, .name = cmd::MenuItem88, .parent = cmd::MenuItem76, .text = "switch/case", .handler = cmd::MenuItem88Click},
+        {.kind = CommandKind::Item, .name = cmd::MenuItem85, .parent = cmd::MenuItem76, .text = "if", .handler = cmd::MenuItem85Click, .icon = snippetIcon},
+        {.kind = CommandKind::Item, .name = cmd::MenuItem86, .parent = cmd::MenuItem76, .text = "if/else", .handler = cmd::MenuItem86Click, .icon = snippetIcon},
+        {.kind = CommandKind::Item, .name = cmd::MenuItem87, .parent = cmd::MenuItem76, .text = "if/elseif", .handler = cmd::MenuItem87Click, .icon = snippetIcon},
+        {.kind = CommandKind::Item, .name = cmd::MenuItem88, .parent = cmd::MenuItem76, .text = "switch/case", .handler = cmd::MenuItem88Click, .icon = snippetIcon},
         {.kind = CommandKind::Separator, .name = cmd::MainMenu1_Insert_Separator5, .parent = cmd::MenuItem76, .text = ""},
-        {.kind = CommandKind::Item, .name = cmd::MenuItem89, .parent = cmd::MenuItem76, .text = "for", .handler = cmd::MenuItem89Click},
-        {.kind = CommandKind::Item, .name = cmd::MenuItem90, .parent = cmd::MenuItem76, .text = "while", .handler = cmd::MenuItem90Click},
-        {.kind = CommandKind::Item, .name = cmd::MenuItem91, .parent = cmd::MenuItem76, .text = "do...while", .handler = cmd::MenuItem91Click},
+        {.kind = CommandKind::Item, .name = cmd::MenuItem89, .parent = cmd::MenuItem76, .text = "for", .handler = cmd::MenuItem89Click, .icon = snippetIcon},
+        {.kind = CommandKind::Item, .name = cmd::MenuItem90, .parent = cmd::MenuItem76, .text = "while", .handler = cmd::MenuItem90Click, .icon = snippetIcon},
+        {.kind = CommandKind::Item, .name = cmd::MenuItem91, .parent = cmd::MenuItem76, .text = "do...while", .handler = cmd::MenuItem91Click, .icon = snippetIcon},
         {.kind = CommandKind::Separator, .name = cmd::MainMenu1_Insert_Separator6, .parent = cmd::MenuItem76, .text = ""},
-        {.kind = CommandKind::Item, .name = cmd::MenuItem92, .parent = cmd::MenuItem76, .text = "int[] nums2 = new int[5];", .handler = cmd::MenuItem92Click},
-        {.kind = CommandKind::Item, .name = cmd::MenuItem93, .parent = cmd::MenuItem76, .text = "int[] nums = new int[] { 1, 2, 3, 5 };", .handler = cmd::MenuItem93Click},
-        {.kind = CommandKind::Item, .name = cmd::MenuItem94, .parent = cmd::MenuItem76, .text = "int[][][] nums3 = new int[2][3][4];", .handler = cmd::MenuItem94Click},
+        {.kind = CommandKind::Item, .name = cmd::MenuItem92, .parent = cmd::MenuItem76, .text = "int[] nums2 = new int[5];", .handler = cmd::MenuItem92Click, .icon = snippetIcon},
+        {.kind = CommandKind::Item, .name = cmd::MenuItem93, .parent = cmd::MenuItem76, .text = "int[] nums = new int[] { 1, 2, 3, 5 };", .handler = cmd::MenuItem93Click, .icon = snippetIcon},
+        {.kind = CommandKind::Item, .name = cmd::MenuItem94, .parent = cmd::MenuItem76, .text = "int[][][] nums3 = new int[2][3][4];", .handler = cmd::MenuItem94Click, .icon = snippetIcon},
         {.kind = CommandKind::Separator, .name = cmd::MainMenu1_Insert_Separator7, .parent = cmd::MenuItem76, .text = ""},
-        {.kind = CommandKind::Item, .name = cmd::MenuItem96, .parent = cmd::MenuItem76, .text = "ArrayList<String> people = new ArrayList...", .handler = cmd::MenuItem96Click},
+        {.kind = CommandKind::Item, .name = cmd::MenuItem96, .parent = cmd::MenuItem76, .text = "ArrayList<String> people = new ArrayList...", .handler = cmd::MenuItem96Click, .icon = snippetIcon},
         {.kind = CommandKind::Separator, .name = cmd::MainMenu1_Insert_Separator8, .parent = cmd::MenuItem76, .text = ""},
-        {.kind = CommandKind::Item, .name = cmd::MenuItem97, .parent = cmd::MenuItem76, .text = "StringBuffer strBuffer = new StringBuffer...", .handler = cmd::MenuItem97Click},
+        {.kind = CommandKind::Item, .name = cmd::MenuItem97, .parent = cmd::MenuItem76, .text = "StringBuffer strBuffer = new StringBuffer...", .handler = cmd::MenuItem97Click, .icon = snippetIcon},
         {.kind = CommandKind::Menu, .name = cmd::MainMenu1_View, .parent = cmd::MainMenu1, .text = "Вид"},
         {.kind = CommandKind::Item, .name = cmd::MenuItem43, .parent = cmd::MainMenu1_View, .text = "Окно вывода", .handler = cmd::MenuItem43Click, .check = CheckMark::Checked},
         {.kind = CommandKind::Item, .name = cmd::MenuItem44, .parent = cmd::MainMenu1_View, .text = "Input Output", .handler = cmd::MenuItem44Click, .andThen = cmd::SpeedButton12Click, .check = CheckMark::Unchecked},
@@ -131,7 +136,7 @@ const std::vector<CommandEntry>& command_table() {
         {.kind = CommandKind::Item, .name = cmd::MenuItem50, .parent = cmd::MenuItem15, .text = "JSHELL", .handler = cmd::MenuItem50Click},
         {.kind = CommandKind::Menu, .name = cmd::MainMenu1_Settings, .parent = cmd::MainMenu1, .text = "Настройка"},
         {.kind = CommandKind::Item, .name = cmd::MainMenu1_Settings_Parameters, .parent = cmd::MainMenu1_Settings, .text = "Параметры", .handler = cmd::SpeedButton8Click, .checkAfter = CheckAfter::Load},
-        {.kind = CommandKind::Item, .name = cmd::MenuItem74, .parent = cmd::MainMenu1_Settings, .text = "Создать ярлык для запуска", .handler = cmd::MenuItem74Click},
+        {.kind = CommandKind::Item, .name = cmd::MenuItem74, .parent = cmd::MainMenu1_Settings, .text = "Создать ярлык для запуска", .handler = cmd::MenuItem74Click, .defaultItem = true},
         {.kind = CommandKind::Item, .name = cmd::MenuItem41, .parent = cmd::MainMenu1_Settings, .text = "Список ключевых слов", .handler = cmd::MenuItem41Click},
         {.kind = CommandKind::Menu, .name = cmd::MainMenu1_About, .parent = cmd::MainMenu1, .text = "О программе"},
         {.kind = CommandKind::Item, .name = cmd::MenuItem98, .parent = cmd::MainMenu1_About, .text = "Шпаргалка по базовой Java-технологии", .handler = cmd::MenuItem98Click, .shortcut = QKeyCombination(Qt::Key_F1).toCombined()},

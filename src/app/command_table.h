@@ -60,7 +60,10 @@ struct CommandEntry {
     // The key is the editor's own (undo, copy, ...): the menu shows it, the editor handles it,
     // and the item does not bind it a second time.
     bool editorKey = false;
-    // The icon's resource path, or empty for none (buttons without one show `label`).
+    // Items: the item is its menu's default item (styles draw it bold); one per menu at most.
+    bool defaultItem = false;
+    // The image's resource path, or empty for none: the icon of a button (buttons without one
+    // show `label`) or the menu image beside an item's caption.
     const char* icon = "";
     // Text buttons: the text on the button.
     const char* label = "";

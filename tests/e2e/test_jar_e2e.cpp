@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -153,6 +154,66 @@ TEST(JarE2e, InnerClassesASecondClassAndAPictureFromJarPlusRunFromTheJar) {
     const Result started = run_tool(start.program, start.arguments, b.t.dir.path());
     EXPECT_EQ(started.exitCode, 0);
     EXPECT_EQ(started.output, "внутренний аноним 5\n");
+}
+
+// Entries picked in subfolders keep their path from the source folder, so the program finds
+// them in its jar by the same names it uses beside its source.
+TEST(JarE2e, APictureAndADataFolderPickedInSubfoldersAreReadFromTheJar) {
+    const QString jdk = jdk_home();
+    if (jdk.isEmpty())
+        GTEST_SKIP() << "no JDK";
+    JarBench b(jdk, QStringLiteral("Ресурсы"), QStringLiteral("Pics.java"),
+               "import java.awt.image.BufferedImage;\n"
+               "import java.io.InputStream;\n"
+               "import java.net.URL;\n"
+               "import java.nio.charset.StandardCharsets;\n"
+               "import javax.imageio.ImageIO;\n"
+               "\n"
+               "public class Pics {\n"
+               "    public static void main(String[] args) throws Exception {\n"
+               "        URL picture = Pics.class.getResource(\"/img/pic.png\");\n"
+               "        BufferedImage image = ImageIO.read(picture);\n"
+               "        System.out.println(\"рисунок \" + image.getWidth() + \"x\" + "
+               "image.getHeight());\n"
+               "        URL words = Pics.class.getResource(\"/res/words.txt\");\n"
+               "        try (InputStream in = words.openStream()) {\n"
+               "            System.out.println(\"данные \" + new String(in.readAllBytes(), "
+               "StandardCharsets.UTF_8).trim());\n"
+               "        }\n"
+               "    }\n"
+               "}\n");
+    ASSERT_EQ(b.javac({}).exitCode, 0);
+    QDir().mkpath(b.folder + QStringLiteral("/img"));
+    QImage picture(3, 2, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    ASSERT_TRUE(picture.save(b.folder + QStringLiteral("/img/pic.png")));
+    // Beside the picked picture, a file that is not picked stays out of the jar.
+    write_file(b.folder + QStringLiteral("/img/other.png"), "not picked");
+    write_file(b.folder + QStringLiteral("/res/words.txt"), "слова из папки\n");
+
+    b.t.dialogs.answers = {b.folder + QStringLiteral("/img/pic.png")};
+    b.bench.run([&] { b.listCommands.BitBtn1Click(); });
+    b.t.dialogs.answers = {b.folder + QStringLiteral("/res")};
+    b.bench.run([&] { b.listCommands.BitBtn2Click(); });
+    b.bench.run([&] { b.listCommands.Button2Click(); });
+    EXPECT_EQ(read_file(b.folder + QStringLiteral("/file_dir.ini")), "img/pic.png\nres\n");
+    b.jarList.clear();
+
+    b.bench.run([&] { b.commands.SpeedButton3Click(); });
+    EXPECT_TRUE(b.errors().isEmpty()) << b.errors().toStdString();
+    EXPECT_EQ(b.t.surface.message(),
+              jdk +
+                  QStringLiteral("/bin/jar -cvfm Pics.jar MYMANIFEST.MF *.class img/pic.png res"));
+    QStringList names = wait_for_jar(b.folder + QStringLiteral("/Pics.jar"));
+    names.sort();
+    EXPECT_EQ(names, QStringList({"META-INF/", "META-INF/MANIFEST.MF", "Pics.class", "img/pic.png",
+                                  "res/", "res/words.txt"}))
+        << read_file(b.out).toStdString();
+
+    // Run from another folder: the resources can only come from the jar.
+    const Result ran = b.javaJar(QStringLiteral("Pics.jar"));
+    EXPECT_EQ(ran.exitCode, 0) << ran.output.toStdString();
+    EXPECT_EQ(ran.output, "рисунок 3x2\nданные слова из папки\n");
 }
 
 TEST(JarE2e, APackagePutsItsWholeTopFolderIn) {

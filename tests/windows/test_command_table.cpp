@@ -25,6 +25,9 @@ struct Control {
     const char* text;  // hint or caption; "-" for a separator
     HandlerId handler;
     bool visible;
+    // Menu items: "default" for the menu's default item, "image" for an item with a menu image,
+    // empty for a plain item.
+    const char* look = "";
 };
 
 // clang-format off
@@ -92,33 +95,33 @@ const std::vector<Control> expectedControls{
     {"Правка", "Перейти к строке…", cmd::MainMenu1_Edit_GoToLineClick, true},
     {"Правка", "Выровнять код", cmd::MainMenu1_Edit_ReindentClick, true},
     {"Правка", "Объяснить ошибку", cmd::MainMenu1_Edit_ExplainClick, true},
-    {"Вставить", "(/* ... */) Многострочный комментарий", cmd::MenuItem99Click, true},
-    {"Вставить", "import java.util.Scanner;", cmd::MenuItem80Click, true},
-    {"Вставить", "import java.util.ArrayList;", cmd::MenuItem95Click, true},
+    {"Вставить", "(/* ... */) Многострочный комментарий", cmd::MenuItem99Click, true, "image"},
+    {"Вставить", "import java.util.Scanner;", cmd::MenuItem80Click, true, "image"},
+    {"Вставить", "import java.util.ArrayList;", cmd::MenuItem95Click, true, "image"},
     {"Вставить", "-", HandlerId{}, true},
-    {"Вставить", "class{}", cmd::MenuItem82Click, true},
+    {"Вставить", "class{}", cmd::MenuItem82Click, true, "image"},
     {"Вставить", "-", HandlerId{}, true},
-    {"Вставить", "main()", cmd::MenuItem79Click, true},
+    {"Вставить", "main()", cmd::MenuItem79Click, true, "image"},
     {"Вставить", "-", HandlerId{}, true},
-    {"Вставить", "Scanner s = new Scanner(System.in);", cmd::MenuItem81Click, true},
-    {"Вставить", "System.out.println(\"", cmd::MenuItem83Click, true},
+    {"Вставить", "Scanner s = new Scanner(System.in);", cmd::MenuItem81Click, true, "image"},
+    {"Вставить", "System.out.println(\"", cmd::MenuItem83Click, true, "image"},
     {"Вставить", "-", HandlerId{}, true},
-    {"Вставить", "if", cmd::MenuItem85Click, true},
-    {"Вставить", "if/else", cmd::MenuItem86Click, true},
-    {"Вставить", "if/elseif", cmd::MenuItem87Click, true},
-    {"Вставить", "switch/case", cmd::MenuItem88Click, true},
+    {"Вставить", "if", cmd::MenuItem85Click, true, "image"},
+    {"Вставить", "if/else", cmd::MenuItem86Click, true, "image"},
+    {"Вставить", "if/elseif", cmd::MenuItem87Click, true, "image"},
+    {"Вставить", "switch/case", cmd::MenuItem88Click, true, "image"},
     {"Вставить", "-", HandlerId{}, true},
-    {"Вставить", "for", cmd::MenuItem89Click, true},
-    {"Вставить", "while", cmd::MenuItem90Click, true},
-    {"Вставить", "do...while", cmd::MenuItem91Click, true},
+    {"Вставить", "for", cmd::MenuItem89Click, true, "image"},
+    {"Вставить", "while", cmd::MenuItem90Click, true, "image"},
+    {"Вставить", "do...while", cmd::MenuItem91Click, true, "image"},
     {"Вставить", "-", HandlerId{}, true},
-    {"Вставить", "int[] nums2 = new int[5];", cmd::MenuItem92Click, true},
-    {"Вставить", "int[] nums = new int[] { 1, 2, 3, 5 };", cmd::MenuItem93Click, true},
-    {"Вставить", "int[][][] nums3 = new int[2][3][4];", cmd::MenuItem94Click, true},
+    {"Вставить", "int[] nums2 = new int[5];", cmd::MenuItem92Click, true, "image"},
+    {"Вставить", "int[] nums = new int[] { 1, 2, 3, 5 };", cmd::MenuItem93Click, true, "image"},
+    {"Вставить", "int[][][] nums3 = new int[2][3][4];", cmd::MenuItem94Click, true, "image"},
     {"Вставить", "-", HandlerId{}, true},
-    {"Вставить", "ArrayList<String> people = new ArrayList...", cmd::MenuItem96Click, true},
+    {"Вставить", "ArrayList<String> people = new ArrayList...", cmd::MenuItem96Click, true, "image"},
     {"Вставить", "-", HandlerId{}, true},
-    {"Вставить", "StringBuffer strBuffer = new StringBuffer...", cmd::MenuItem97Click, true},
+    {"Вставить", "StringBuffer strBuffer = new StringBuffer...", cmd::MenuItem97Click, true, "image"},
     {"Вид", "Окно вывода", cmd::MenuItem43Click, true},
     {"Вид", "Input Output", cmd::MenuItem44Click, true},
     {"Компиляция", "Компилировать", cmd::SpeedButton2Click, true},
@@ -154,7 +157,7 @@ const std::vector<Control> expectedControls{
     {"Утилиты", "Уменьшить шрифт", cmd::Button3Click, true},
     {"Утилиты", "JSHELL", cmd::MenuItem50Click, true},
     {"Настройка", "Параметры", cmd::SpeedButton8Click, true},
-    {"Настройка", "Создать ярлык для запуска", cmd::MenuItem74Click, true},
+    {"Настройка", "Создать ярлык для запуска", cmd::MenuItem74Click, true, "default"},
     {"Настройка", "Список ключевых слов", cmd::MenuItem41Click, true},
     {"О программе", "Шпаргалка по базовой Java-технологии", cmd::MenuItem98Click, true},
     {"О программе", "Команды jlink", cmd::MenuItem105Click, true},
@@ -189,17 +192,20 @@ const std::vector<Control> expectedControls{
 // clang-format on
 
 std::string row_text(const QString& where, const QString& text, const QString& handler,
-                     bool visible) {
-    return QStringLiteral("%1 | [%2] | %3 | %4")
-        .arg(where, text, handler, visible ? QStringLiteral("shown") : QStringLiteral("hidden"))
-        .toStdString();
+                     bool visible, const QString& look = QString()) {
+    QString row = QStringLiteral("%1 | [%2] | %3 | %4")
+                      .arg(where, text, handler,
+                           visible ? QStringLiteral("shown") : QStringLiteral("hidden"));
+    if (!look.isEmpty())
+        row += QStringLiteral(" | ") + look;
+    return row.toStdString();
 }
 
 std::vector<std::string> expected_rows() {
     std::vector<std::string> out;
     for (const Control& c : expectedControls)
         out.push_back(row_text(QString::fromUtf8(c.where), QString::fromUtf8(c.text),
-                               c.handler.toString(), c.visible));
+                               c.handler.toString(), c.visible, QString::fromLatin1(c.look)));
     return out;
 }
 
@@ -215,7 +221,13 @@ void walk_menu(const QMenu* menu, const QString& where, std::vector<std::string>
             out.push_back(row_text(where, sub->title(), QString(), a->isVisible()));
             walk_menu(sub, where + QStringLiteral(" > ") + sub->title(), out);
         } else {
-            out.push_back(row_text(where, a->text(), handler_of(a), a->isVisible()));
+            QStringList look;
+            if (menu->defaultAction() == a)
+                look << QStringLiteral("default");
+            if (!a->icon().isNull())
+                look << QStringLiteral("image");
+            out.push_back(row_text(where, a->text(), handler_of(a), a->isVisible(),
+                                   look.join(QLatin1Char(' '))));
         }
     }
 }
@@ -265,6 +277,69 @@ TEST(CommandTable, CaptionsAreExactBytes) {
               QStringLiteral("Запуск java - class с (sh - скриптом) "));
     EXPECT_EQ(w.command(cmd::MenuItem106)->text(),
               QStringLiteral("  Компилировать JavaFX - код с помощью скриптового файла"));
+}
+
+TEST(CommandTable, CreateShortcutIsTheSettingsMenusDefaultItemUnderItsOwnName) {
+    WindowBench w;
+    QStringList defaults;
+    for (const CommandEntry& entry : command_table())
+        if (entry.defaultItem)
+            defaults << entry.name.toString();
+    EXPECT_EQ(defaults, QStringList{cmd::MenuItem74.toString()});
+
+    auto* settings = w.form.findChild<QMenu*>(cmd::MainMenu1_Settings.toString());
+    ASSERT_NE(settings, nullptr);
+    QAction* item = w.command(cmd::MenuItem74);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(settings->defaultAction(), item);
+    for (const QMenu* menu : w.form.findChildren<QMenu*>()) {
+        if (menu != settings) {
+            EXPECT_EQ(menu->defaultAction(), nullptr) << menu->objectName().toStdString();
+        }
+    }
+
+    // Being the default item changes how it is drawn, not what it is called.
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(settings);
+    ASSERT_NE(iface, nullptr);
+    const int index = int(settings->actions().indexOf(item));
+    ASSERT_GE(index, 0);
+    QAccessibleInterface* entry = iface->child(index);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->text(QAccessible::Name), QStringLiteral("Создать ярлык для запуска"));
+    EXPECT_EQ(item->text(), QStringLiteral("Создать ярлык для запуска"));
+}
+
+TEST(CommandTable, TheInsertMenusItemsShareOneImageOfTheirOwn) {
+    WindowBench w;
+    QSet<QString> paths;
+    int rows = 0;
+    for (const CommandEntry& entry : command_table()) {
+        if (entry.parent != cmd::MenuItem76 || entry.kind != CommandKind::Item)
+            continue;
+        ++rows;
+        paths.insert(QString::fromLatin1(entry.icon));
+    }
+    EXPECT_EQ(rows, 19);
+    ASSERT_EQ(paths.size(), 1);
+    EXPECT_FALSE(paths.begin()->isEmpty());
+
+    // The built items show that picture; it is none of the toolbar's.
+    QSet<qint64> images;
+    for (const QAction* a : w.form.findChild<QMenu*>(cmd::MenuItem76.toString())->actions()) {
+        if (a->isSeparator())
+            continue;
+        const QImage image = a->icon().pixmap(16, 16).toImage();
+        ASSERT_FALSE(image.isNull()) << a->objectName().toStdString();
+        images.insert(qHashBits(image.constBits(), size_t(image.sizeInBytes())));
+    }
+    ASSERT_EQ(images.size(), 1);
+    for (QToolButton* b : toolbar_buttons(w.form)) {
+        const QImage image = b->icon().pixmap(16, 16).toImage();
+        if (!image.isNull()) {
+            EXPECT_FALSE(images.contains(qHashBits(image.constBits(), size_t(image.sizeInBytes()))))
+                << b->objectName().toStdString();
+        }
+    }
 }
 
 TEST(CommandTable, ToolbarButtonsHaveTheirOwnNamesIconsAndSize) {
