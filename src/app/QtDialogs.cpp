@@ -5,6 +5,7 @@
 #include <QFileSystemModel>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 
 namespace {
 
@@ -117,6 +118,9 @@ std::optional<QString> QtDialogs::askLongText(const QString& title, const QStrin
     dialog.setOkButtonText(QStringLiteral("OK"));
     dialog.setCancelButtonText(QStringLiteral("Отмена"));
     dialog.resize(640, 360);
+    // Tab goes on to the buttons, as in every other field; a pasted text keeps its tabs.
+    if (auto* field = dialog.findChild<QPlainTextEdit*>())
+        field->setTabChangesFocus(true);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();

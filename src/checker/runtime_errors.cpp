@@ -87,15 +87,30 @@ bool read_frame(QStringView line, Thrown::Frame& frame) {
     return true;
 }
 
-QList<Thrown> read_trace(const QString& trace) {
+// A line ends at LF, CR, or the Unicode line and paragraph separators that a text box may give.
+bool is_line_end(QChar c) {
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator ||
+           c == QChar::ParagraphSeparator || c == QChar(0x85);
+}
+
+// A trace whose lines were joined into one (a one-line field, a chat, a form) gets them back:
+// a line break before each frame, "Caused by:" and "... N more" that follow blanks.
+QString unjoined(const QString& trace) {
+    static const QRegularExpression joint(
+        QStringLiteral("[ \\t]+(?=at [^\\s()]+\\([^()\\n]*\\)|Caused by: |\\.\\.\\. \\d+ more)"));
+    QString out = trace;
+    return out.replace(joint, QStringLiteral("\n"));
+}
+
+QList<Thrown> read_trace(const QString& text) {
+    const QString trace = unjoined(text);
     QList<Thrown> chain;
     bool inSuppressed = false;
     bool messageGoesOn = false;
     qsizetype start = 0;
     while (start <= trace.size()) {
         qsizetype end = start;
-        while (end < trace.size() && trace.at(end) != QLatin1Char('\n') &&
-               trace.at(end) != QLatin1Char('\r'))
+        while (end < trace.size() && !is_line_end(trace.at(end)))
             ++end;
         const QStringView raw = QStringView(trace).mid(start, end - start);
         start = end + 1;

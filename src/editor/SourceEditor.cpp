@@ -77,6 +77,28 @@ Look look(SourceEditor::Underline kind) {
     return {};
 }
 
+// A note's text broken into lines of at most kNoteWidth characters at blanks (a call tip breaks
+// lines only where the text does).
+constexpr qsizetype kNoteWidth = 80;
+QString wrap_note(const QString& text) {
+    QString out;
+    qsizetype column = 0;
+    for (const QString& word : text.split(QLatin1Char(' '))) {
+        const bool lineStart = out.isEmpty() || out.endsWith(QLatin1Char('\n'));
+        if (!lineStart && column + 1 + word.size() > kNoteWidth) {
+            out += QLatin1Char('\n');
+            column = 0;
+        } else if (!lineStart) {
+            out += QLatin1Char(' ');
+            ++column;
+        }
+        out += word;
+        const qsizetype lastBreak = word.lastIndexOf(QLatin1Char('\n'));
+        column = lastBreak < 0 ? column + word.size() : word.size() - lastBreak - 1;
+    }
+    return out;
+}
+
 // Scintilla message that folds or unfolds a line and shows a text after a folded one.
 constexpr unsigned kToggleFoldShowText = 2700;
 
@@ -639,7 +661,7 @@ void SourceEditor::clearUnderlines(Underline kind) {
 }
 
 void SourceEditor::showNote(qsizetype position, const QString& text, ByteRange heldWhile) {
-    const QByteArray bytes = text.toUtf8();
+    const QByteArray bytes = wrap_note(text).toUtf8();
     SendScintilla(SCI_CALLTIPSHOW, long(position), bytes.constData());
     // Assistive technology has no call tip to read: the note is the editor's description (Qt
     // tells it of the change) for as long as the caret stays in the part it is about.

@@ -115,6 +115,20 @@ TEST(RuntimeTrace, FindsTheRootCauseAndTheLineOfTheCurrentFile) {
          "Exception in thread \"main\" java.lang.IllegalArgumentException: first\nsecond\n"
          "\tat Main.main(Main.java:3)\n",
          "java.lang.IllegalArgumentException", "first\nsecond", 3},
+        {"typed or pasted into a text box: blanks for the tab, Unicode line separators",
+         QStringLiteral("Exception in thread \"main\" java.lang.ArithmeticException: / by zero") +
+             QChar::ParagraphSeparator + QStringLiteral("    at Main.main(Main.java:4)") +
+             QChar::LineSeparator,
+         "java.lang.ArithmeticException", "/ by zero", 4},
+        {"joined into one line",
+         "Exception in thread \"main\" java.lang.RuntimeException: outer     at "
+         "Main.main(Main.java:20) Caused by: java.lang.ArithmeticException: / by zero  at "
+         "Main.divide(Main.java:9)     ... 1 more",
+         "java.lang.ArithmeticException", "/ by zero", 9},
+        {"blanks for the tab",
+         "Exception in thread \"main\" java.lang.ArithmeticException: / by zero\n"
+         "    at Main.main(Main.java:4)",
+         "java.lang.ArithmeticException", "/ by zero", 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
