@@ -45,11 +45,12 @@ QByteArray frame(const CheckAnswer& a) {
         for (const QString& arg : d.arguments)
             field(arg);
     }
+    // The length counts the kind byte that comes first.
     QByteArray head;
     QDataStream h(&head, QIODevice::WriteOnly);
     h.setByteOrder(QDataStream::BigEndian);
-    h << qint32(body.size());
-    return head + body;
+    h << qint32(body.size() + 1);
+    return head + kCheckFrame + body;
 }
 
 struct Reading {

@@ -35,9 +35,10 @@ QByteArray fold(const QByteArray& text) {
     return out;
 }
 
+// A word character as Java has it, '$' included.
 bool word_byte(unsigned char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' ||
-           c >= 0x80;
+           c == '$' || c >= 0x80;
 }
 
 // Whether the pattern matches at `at`, by the plain search.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs every fuzz target for SECONDS, as many at a time as the machine has cores (or JOBS):
-#   bash fuzz/run.sh SECONDS [JOBS]
+# Runs every fuzz target (or the TARGETs named) for SECONDS, as many at a time as the machine has
+# cores (or JOBS):
+#   bash fuzz/run.sh SECONDS [JOBS [TARGET...]]     TARGET: fuzz_<reader>
 # Builds the targets first (clang-14, into build-fuzz/ or $VARMO_FUZZ_BUILD_DIR) and prints, per
 # target, the executions, the processor seconds it had, the coverage (edges and features), the
 # corpus and the result. The seeds of fuzz/corpus stay
@@ -48,6 +49,12 @@ targets=()
 for program in "$build"/fuzz/fuzz_*; do
     [[ -x "$program" && -f "$program" ]] && targets+=("$(basename "$program")")
 done
+if [[ $# -gt 2 ]]; then
+    for named in "${@:3}"; do
+        [[ -x "$build/fuzz/$named" ]] || { echo "no fuzz target $named in $build/fuzz" >&2; exit 1; }
+    done
+    targets=("${@:3}")
+fi
 [[ ${#targets[@]} -gt 0 ]] || { echo "no fuzz targets in $build/fuzz" >&2; exit 1; }
 
 run_one() { # run_one TARGET
