@@ -7,41 +7,25 @@ import time
 
 import pyatspi
 
-
-def find(acc, name, depth=0):
-    if acc is None or depth > 30:
-        return None
-    try:
-        if acc.name == name and 'Text' in pyatspi.listInterfaces(acc):
-            return acc
-        for i in range(acc.childCount):
-            found = find(acc.getChildAtIndex(i), name, depth + 1)
-            if found is not None:
-                return found
-    except Exception:
-        return None
-    return None
+from atspi_find import find_editor
 
 
 def main():
     app_name, editor_name, move_to = sys.argv[1], sys.argv[2], int(sys.argv[3])
     deadline = time.time() + 40
     while time.time() < deadline:
-        desktop = pyatspi.Registry.getDesktop(0)
-        for app in desktop:
-            if app is not None and app.name == app_name:
-                editor = find(app, editor_name)
-                if editor is not None:
-                    text = editor.queryText()
-                    before = text.caretOffset
-                    content = text.getText(0, text.characterCount)
-                    text.setCaretOffset(move_to)
-                    time.sleep(0.2)
-                    after = text.caretOffset
-                    line = text.getTextAtOffset(move_to, pyatspi.TEXT_BOUNDARY_LINE_START)
-                    print(json.dumps({'text': content, 'caret': before, 'moved': after,
-                                      'line': line[0]}, ensure_ascii=False))
-                    return 0
+        editor = find_editor(app_name, editor_name)
+        if editor is not None:
+            text = editor.queryText()
+            before = text.caretOffset
+            content = text.getText(0, text.characterCount)
+            text.setCaretOffset(move_to)
+            time.sleep(0.2)
+            after = text.caretOffset
+            line = text.getTextAtOffset(move_to, pyatspi.TEXT_BOUNDARY_LINE_START)
+            print(json.dumps({'text': content, 'caret': before, 'moved': after,
+                              'line': line[0]}, ensure_ascii=False))
+            return 0
         time.sleep(0.5)
     print('editor not found', file=sys.stderr)
     return 1

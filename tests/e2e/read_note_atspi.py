@@ -10,27 +10,7 @@ import time
 import pyatspi
 from gi.repository import GLib
 
-
-def find(acc, name, depth=0):
-    if acc is None or depth > 30:
-        return None
-    try:
-        if acc.name == name and 'Text' in pyatspi.listInterfaces(acc):
-            return acc
-        for i in range(acc.childCount):
-            found = find(acc.getChildAtIndex(i), name, depth + 1)
-            if found is not None:
-                return found
-    except Exception:
-        return None
-    return None
-
-
-def find_editor(app_name, editor_name):
-    for app in pyatspi.Registry.getDesktop(0):
-        if app is not None and app.name == app_name:
-            return find(app, editor_name)
-    return None
+from atspi_find import find_editor
 
 
 def main():

@@ -8,17 +8,37 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace {
+
+// Why a screen reader's view cannot be read here, or "".
+QString cannot_read_over_atspi() {
+    if (qEnvironmentVariableIsEmpty("DISPLAY") ||
+        qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return QStringLiteral("needs an X display and a session bus (xvfb-run, dbus-run-session)");
+    QProcess probe;
+    probe.start("/usr/bin/python3", {"-c", "import pyatspi"});
+    if (!probe.waitForFinished(30000) || probe.exitCode() != 0)
+        return QStringLiteral("python3-pyatspi is not installed");
+    return QString();
+}
+
+// The program with the accessibility bridge on.
+QProcessEnvironment atspi_environment() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    env.insert("NO_AT_BRIDGE", "0");
+    env.remove("QT_QPA_PLATFORM");
+    return env;
+}
+
+} // namespace
+
 // The real program under the X display with the accessibility bridge on; a screen reader's
 // view of the editor read over AT-SPI by pyatspi: the whole text, the caret, and a caret moved
 // from outside.
 TEST(AtSpi, ScreenReaderReadsTheEditorsTextAndCaret) {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") ||
-        qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
-        GTEST_SKIP() << "needs an X display and a session bus (xvfb-run, dbus-run-session)";
-    QProcess probe;
-    probe.start("/usr/bin/python3", {"-c", "import pyatspi"});
-    if (!probe.waitForFinished(30000) || probe.exitCode() != 0)
-        GTEST_SKIP() << "python3-pyatspi is not installed";
+    if (const QString why = cannot_read_over_atspi(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
 
     QTemporaryDir dir;
     const QString file = dir.filePath("Hello.java");
@@ -28,10 +48,7 @@ TEST(AtSpi, ScreenReaderReadsTheEditorsTextAndCaret) {
                                           "}");
     write_file(file, source.toUtf8() + '\n');
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
-    env.insert("NO_AT_BRIDGE", "0");
-    env.remove("QT_QPA_PLATFORM");
+    const QProcessEnvironment env = atspi_environment();
     QProcess program;
     program.setProcessEnvironment(env);
     program.start(VARMO_PROGRAM, {file});
@@ -60,13 +77,8 @@ TEST(AtSpi, ScreenReaderReadsTheEditorsTextAndCaret) {
 // mark's message where a screen reader finds it, as the editor's description, with the event
 // that tells of the change.
 TEST(AtSpi, ScreenReaderHearsTheCompileMessageAfterF4WithoutTyping) {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") ||
-        qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
-        GTEST_SKIP() << "needs an X display and a session bus (xvfb-run, dbus-run-session)";
-    QProcess probe;
-    probe.start("/usr/bin/python3", {"-c", "import pyatspi"});
-    if (!probe.waitForFinished(30000) || probe.exitCode() != 0)
-        GTEST_SKIP() << "python3-pyatspi is not installed";
+    if (const QString why = cannot_read_over_atspi(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
     if (QStandardPaths::findExecutable("xdotool").isEmpty())
         GTEST_SKIP() << "xdotool is not installed";
 
@@ -77,10 +89,7 @@ TEST(AtSpi, ScreenReaderHearsTheCompileMessageAfterF4WithoutTyping) {
                      "        int x = 1\n"
                      "    }\n"
                      "}\n");
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
-    env.insert("NO_AT_BRIDGE", "0");
-    env.remove("QT_QPA_PLATFORM");
+    const QProcessEnvironment env = atspi_environment();
     QProcess program;
     program.setProcessEnvironment(env);
     program.start(VARMO_PROGRAM, {file});
