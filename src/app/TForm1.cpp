@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -238,6 +239,20 @@ void TForm1::buildCommands() {
         // Nothing runs until bind_commands() gives the control its handler.
         action->setEnabled(false);
         commands_.insert(entry.name, action);
+    }
+
+    // Tab goes as the window reads: the buttons are made after the areas below and beside them,
+    // so the areas are put after them: the toolbar's buttons, the editor, the input/output
+    // panel's buttons, its pages, the message line.
+    const auto lastButton = [](QWidget* panel) {
+        return panel->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly).constLast();
+    };
+    setTabOrder(lastButton(panel1_), editor_);
+    QWidget* previous = lastButton(panel5_);
+    const QList<QWidget*> below{pageControl1_->tabBar(), memo2_, memo3_, memo1_};
+    for (QWidget* next : below) {
+        setTabOrder(previous, next);
+        previous = next;
     }
 
     // F10 opens the first menu of the menu bar, as on every desktop; Escape closes it, and the

@@ -155,3 +155,94 @@ TEST_F(KeyboardFixture, TheParametersGridChangesARowWithEnterF2OrADoubleClick) {
     press(Qt::Key_F10, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::activePopupWidget(), &form.gridMenu());
 }
+
+namespace {
+
+// Whether `a` comes before `b` when a window is read left to right, top to bottom: a control
+// lower by more than half the upper one's height is on a later row.
+bool reads_before(const QRect& a, const QRect& b) {
+    if (b.top() >= a.top() + a.height() / 2 + 1)
+        return true;
+    if (a.top() >= b.top() + b.height() / 2 + 1)
+        return false;
+    return a.left() < b.left();
+}
+
+// Whether control `a` comes before control `b` when the window is read: the two blocks they lie
+// in below their nearest common container are compared (the buttons beside a text area come
+// before it, row by row within their own block).
+bool control_reads_before(QWidget* a, QWidget* b, QWidget* window) {
+    QList<QWidget*> upA;
+    for (QWidget* w = a; w; w = w->parentWidget())
+        upA.prepend(w);
+    QList<QWidget*> upB;
+    for (QWidget* w = b; w; w = w->parentWidget())
+        upB.prepend(w);
+    qsizetype i = 0;
+    while (i < upA.size() && i < upB.size() && upA[i] == upB[i])
+        ++i;
+    QWidget* blockA = upA.value(i, a);
+    QWidget* blockB = upB.value(i, b);
+    const auto place = [window](QWidget* w) {
+        return QRect(w->mapTo(window, QPoint()), w->size());
+    };
+    return reads_before(place(blockA), place(blockB));
+}
+
+QString name_of(const QWidget* w) {
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                     : w->objectName();
+}
+
+// The controls that Tab reaches in a window, in the order Tab reaches them.
+QList<QWidget*> tab_chain(QWidget* window) {
+    QList<QWidget*> chain;
+    QWidget* start = window->focusWidget() ? window->focusWidget() : window;
+    QWidget* w = start->nextInFocusChain();
+    for (int guard = 0; guard < 500 && w != start; ++guard, w = w->nextInFocusChain()) {
+        // A widget with a focus proxy is passed over: its proxy has its own place.
+        if ((w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isVisibleTo(window) &&
+            w->isEnabled() && w->window() == window && !chain.contains(w))
+            chain << w;
+    }
+    return chain;
+}
+
+} // namespace
+
+// In every window Tab goes through the controls as the window reads: left to right, top to
+// bottom (from the first control in reading order round to it again).
+TEST_F(KeyboardFixture, TabGoesThroughEveryWindowInReadingOrder) {
+    const SecondaryWindows s = app->secondaryWindows();
+    app->mainWindow().setInputOutputVisible(true);
+    QList<QWidget*> windows{
+        &app->mainWindow(), s.form2, s.form3, s.form4, s.form5, s.form6, s.form7, s.form8, s.form9};
+    for (QWidget* window : windows) {
+        SCOPED_TRACE(name_of(window).toStdString());
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        QApplication::processEvents();
+        QList<QWidget*> chain = tab_chain(window);
+        if (QWidget* focus = window->focusWidget(); focus && !chain.contains(focus))
+            chain.prepend(focus);
+        if (chain.isEmpty()) {
+            window->hide();
+            continue;
+        }
+        // Round the cycle to its first control in reading order.
+        qsizetype first = 0;
+        for (qsizetype i = 1; i < chain.size(); ++i)
+            if (control_reads_before(chain[i], chain[first], window))
+                first = i;
+        std::rotate(chain.begin(), chain.begin() + first, chain.end());
+        QStringList order;
+        for (QWidget* w : chain)
+            order << name_of(w);
+        for (qsizetype i = 1; i < chain.size(); ++i)
+            EXPECT_FALSE(control_reads_before(chain[i], chain[i - 1], window))
+                << name_of(chain[i]).toStdString() << " comes after "
+                << name_of(chain[i - 1]).toStdString() << " in "
+                << order.join(QLatin1Char(' ')).toStdString();
+        window->hide();
+    }
+}
