@@ -225,8 +225,9 @@ QString explain(const Thrown& thrown, const QList<RuntimeRule>& rules) {
                 if (!name.isEmpty())
                     values.insert(name, m.captured(name));
         }
+        // A text that comes out empty (only an empty {message}) explains nothing.
         QString text;
-        if (fill(rule.text, values, text))
+        if (fill(rule.text, values, text) && !text.trimmed().isEmpty())
             return text;
     }
     const QString head =

@@ -10,7 +10,8 @@
 // "Index {index} out of bounds for length {length}"; "*" takes any message and an empty pattern
 // only an exception without one. The text may use the pattern's parts, {message} (the whole
 // message) and {class} (the class's simple name). Several entries of one class are tried in the
-// file's order; the first whose pattern fits and whose text has all its parts wins.
+// file's order; the first whose pattern fits and whose text has all its parts and is not empty
+// wins.
 struct RuntimeRule {
     QString exceptionClass;
     QString pattern;

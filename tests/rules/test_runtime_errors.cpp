@@ -15,6 +15,7 @@ const QByteArray rulesFile =
     "runtime.java.lang.Y={a} and {b} => {a}+{b}+{missing}\n"
     "runtime.java.lang.Y={a} and {b} => {b}&{a}\n"
     "runtime.java.lang.Z={a}{a} => повтор\n"
+    "runtime.java.lang.W=* => {message}\n"
     "runtime.broken line without arrow\n";
 
 QList<RuntimeRule> shipped_rules() {
@@ -27,7 +28,7 @@ QList<RuntimeRule> shipped_rules() {
 
 TEST(RuntimeRules, ParsesOnlyRuntimeEntriesInOrder) {
     const QList<RuntimeRule> rules = parse_runtime_rules(rulesFile);
-    ASSERT_EQ(rules.size(), 6);
+    ASSERT_EQ(rules.size(), 7);
     EXPECT_EQ(rules.at(0).exceptionClass, "java.lang.X");
     EXPECT_EQ(rules.at(0).pattern, "Index {index} of {length}");
     EXPECT_EQ(rules.at(0).text, "И={index} Д={length}");
@@ -51,6 +52,10 @@ TEST(RuntimeRules, PatternsPartsOrderAndFallbacks) {
          "Программа остановилась из-за исключения java.lang.Z: aa"},
         {"Exception in thread \"main\" pkg.Unknown\n",
          "Программа остановилась из-за исключения pkg.Unknown."},
+        // An entry whose text comes out empty explains nothing: the exception's own words.
+        {"Exception in thread \"main\" java.lang.W\n",
+         "Программа остановилась из-за исключения java.lang.W."},
+        {"Exception in thread \"main\" java.lang.W: сообщение\n", "сообщение"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.trace);
