@@ -52,6 +52,8 @@ void TForm3::buildControls() {
     valueListEditor1_->setSelectionBehavior(QAbstractItemView::SelectRows);
     valueListEditor1_->setSelectionMode(QAbstractItemView::SingleSelection);
     valueListEditor1_->setContextMenuPolicy(Qt::CustomContextMenu);
+    // Tab leaves the grid for the next control; the arrows move between its rows.
+    valueListEditor1_->setTabKeyNavigation(false);
     // The two columns fill the grid; a long folder is cut off at the right edge.
     valueListEditor1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 

@@ -6,6 +6,7 @@
 #include "support/fakes.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTableWidget>
@@ -150,6 +151,10 @@ TEST_F(KeyboardFixture, TheParametersGridChangesARowWithEnterF2OrADoubleClick) {
         EXPECT_EQ(t.dialogs.questions.size(), 1);
         EXPECT_EQ(form.gridValue(c.key), chosen);
     }
+    // Tab leaves the grid (the arrows move between its rows).
+    grid.setFocus();
+    QTest::keyClick(&grid, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(&form.terminalField()));
     // Shift+F10 opens the grid's menu too.
     grid.setFocus();
     press(Qt::Key_F10, Qt::ShiftModifier);
