@@ -20,8 +20,7 @@
 
 namespace {
 
-// The file of Russian texts and the helper lie beside the program.
-constexpr auto kMessagesName = "checker_messages.ini";
+// The helper lies beside the program.
 constexpr auto kJarName = "varmo-check.jar";
 
 const QString kNoFileClass = QStringLiteral("compiler.err.class.public.should.be.in.file");
@@ -136,7 +135,7 @@ void CheckMarks::loadMessages() {
     messagesLoaded_ = true;
     QString path = messagesFile_;
     if (path.isEmpty())
-        path = folder_of(state_.pr_path) + QLatin1Char('/') + QLatin1String(kMessagesName);
+        path = checker_messages_path(folder_of(state_.pr_path));
     try {
         table_ = parse_check_messages(textfiles::readBytes(path));
     } catch (const PlatformError&) {

@@ -1,5 +1,6 @@
 #include "checker/ExplainCommands.h"
 
+#include "checker/check_rules.h"
 #include "checker/runtime_errors.h"
 #include "core/Dialogs.h"
 #include "core/PlatformError.h"
@@ -13,9 +14,6 @@
 #include <cstdio>
 
 namespace {
-
-// The explanations sit in the file of compiler messages beside the program.
-constexpr auto kMessagesName = "checker_messages.ini";
 
 // The end of a long text, from the start of a line.
 QString last_part(const QString& text) {
@@ -45,7 +43,7 @@ void ExplainCommands::explain() {
     const Shared& s = bench_.state;
     QString path = messagesFile_;
     if (path.isEmpty())
-        path = folder_of(s.pr_path) + QLatin1Char('/') + QLatin1String(kMessagesName);
+        path = checker_messages_path(folder_of(s.pr_path));
     QList<RuntimeRule> rules;
     try {
         rules = parse_runtime_rules(textfiles::readBytes(path));

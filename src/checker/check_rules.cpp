@@ -217,6 +217,10 @@ QString check_message(const QHash<QString, QString>& table, const CheckDiagnosti
     return diagnostic.message;
 }
 
+QString checker_messages_path(const QString& programFolder) {
+    return programFolder + QStringLiteral("/checker_messages.ini");
+}
+
 bool is_checkable_name(const QString& fileName) {
     return fileName.isEmpty() || fileName.endsWith(QLatin1String(".java"));
 }

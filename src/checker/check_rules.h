@@ -78,3 +78,7 @@ QString check_message(const QHash<QString, QString>& table, const CheckDiagnosti
 
 // Only sources are checked: a file name ending in ".java" (or no file yet).
 bool is_checkable_name(const QString& fileName);
+
+// The file of Russian texts (the compiler's messages and the runtime explanations) in the
+// program's folder.
+QString checker_messages_path(const QString& programFolder);
