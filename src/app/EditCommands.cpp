@@ -52,7 +52,11 @@ void EditCommands::reindent() {
     const int newIndent = result.newIndent.at(size_t(line));
     const qsizetype newColumn = column >= oldIndent ? column - oldIndent + newIndent
                                                     : std::min<qsizetype>(column, newIndent);
-    editor.replaceRange(0, editor.byteLength(), result.text);
+    {
+        const SourceEditor::UndoStep step(editor);
+        for (const TextEdit& edit : whitespace_edits(text, result.text, editor.lineStart(line)))
+            editor.replaceRange(edit.from, edit.to, edit.text);
+    }
     editor.setCaret(editor.lineStart(line) + newColumn);
 }
 

@@ -55,6 +55,17 @@ bool is_keyword(std::string_view word) {
         std::sort(words.begin(), words.end());
         return words;
     }();
+    // Most names are no keyword: the lengths of the keywords per first letter turn them away
+    // before the search (every keyword is lower-case Latin and shorter than 32).
+    static const auto lengths = [] {
+        std::array<std::uint32_t, 26> bits{};
+        for (const std::string_view k : kKeywords)
+            bits[size_t(k[0] - 'a')] |= std::uint32_t(1) << k.size();
+        return bits;
+    }();
+    if (word.size() >= 32 || word[0] < 'a' || word[0] > 'z' ||
+        !(lengths[size_t(word[0] - 'a')] & (std::uint32_t(1) << word.size())))
+        return false;
     return std::binary_search(sorted.begin(), sorted.end(), word);
 }
 
@@ -319,6 +330,14 @@ void JavaLexer::styleText(int start, int end) {
     long line = firstLine;
     const qsizetype n = stop - from;
     qsizetype i = 0;
+    // Every fold level that changes asks the widget for a repaint of the fold margin, and on a
+    // long run (the view jumping to the end of a large file, or a change at its top) those
+    // requests cost more than the lexing. The view is painted again once, after the run.
+    constexpr long kQuietLines = 1000;
+    QWidget* const view = lastLine - firstLine > kQuietLines ? ed->viewport() : nullptr;
+    const bool wasUpdating = view && view->updatesEnabled();
+    if (wasUpdating)
+        view->setUpdatesEnabled(false);
     ed->SendScintilla(QsciScintillaBase::SCI_STARTSTYLING, from, 0xFF);
     while (i < n) {
         const auto* nl = static_cast<const uchar8*>(std::memchr(text + i, '\n', size_t(n - i)));
@@ -342,6 +361,8 @@ void JavaLexer::styleText(int start, int end) {
             styles.clear();
         }
     }
+    if (wasUpdating)
+        view->setUpdatesEnabled(true);
 }
 
 QByteArray JavaLexer::styleBytes(const QByteArray& text) {

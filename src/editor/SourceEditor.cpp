@@ -495,7 +495,7 @@ qsizetype SourceEditor::lineEnd(int line) const {
     return qsizetype(SendScintilla(SCI_GETLINEENDPOSITION, line));
 }
 
-void SourceEditor::replaceRange(qsizetype from, qsizetype to, const QByteArray& text) {
+void SourceEditor::replaceRange(qsizetype from, qsizetype to, QByteArrayView text) {
     // Through the target, which takes a length, so the text may hold NUL bytes.
     SendScintilla(SCI_BEGINUNDOACTION);
     SendScintilla(SCI_SETTARGETRANGE, long(from), long(to));
@@ -512,6 +512,14 @@ void SourceEditor::replaceRanges(const QList<ByteRange>& ranges, const QByteArra
         SendScintilla(SCI_REPLACETARGET, text.size(), text.constData());
     }
     SendScintilla(SCI_ENDUNDOACTION);
+}
+
+SourceEditor::UndoStep::UndoStep(SourceEditor& editor) : editor_(editor) {
+    editor_.SendScintilla(SCI_BEGINUNDOACTION);
+}
+
+SourceEditor::UndoStep::~UndoStep() {
+    editor_.SendScintilla(SCI_ENDUNDOACTION);
 }
 
 int SourceEditor::caretLine() const {

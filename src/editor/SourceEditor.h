@@ -60,10 +60,21 @@ public:
     qsizetype lineStart(int line) const;
     qsizetype lineEnd(int line) const;
     // Replaces [from, to) by `text` as one undo step; the caret goes after the new text.
-    void replaceRange(qsizetype from, qsizetype to, const QByteArray& text);
+    void replaceRange(qsizetype from, qsizetype to, QByteArrayView text);
     // Replaces each range (in order, none overlapping) by `text` as one undo step; the lines in
     // between are not touched.
     void replaceRanges(const QList<ByteRange>& ranges, const QByteArray& text);
+    // Makes the changes done while it lives one undo step.
+    class UndoStep {
+    public:
+        explicit UndoStep(SourceEditor& editor);
+        ~UndoStep();
+        UndoStep(const UndoStep&) = delete;
+        UndoStep& operator=(const UndoStep&) = delete;
+
+    private:
+        SourceEditor& editor_;
+    };
 
     // Caret and selection.
     int caretLine() const; // 1-based

@@ -47,19 +47,22 @@ struct Frame {
 
 // The line's code with every string, character literal and comment as one placeholder
 // ('"' for a literal, ' ' for a comment), so words and brackets can be read off it.
-std::string code_of(const char* text, const char* styles, int n) {
-    std::string code;
-    char lastStyle = -1;
-    for (int i = 0; i < n; ++i) {
-        const char style = styles[i];
-        if (is_code(style)) {
-            code += text[i];
-        } else if (style != lastStyle) {
-            code += style == JavaLexer::String || style == JavaLexer::Character ? '"' : ' ';
+void code_of(const char* text, const char* styles, int n, std::string& code) {
+    code.clear();
+    int i = 0;
+    while (i < n) {
+        int j = i + 1;
+        if (is_code(styles[i])) {
+            while (j < n && is_code(styles[j]))
+                ++j;
+            code.append(text + i, size_t(j - i));
+        } else {
+            while (j < n && styles[j] == styles[i])
+                ++j;
+            code += styles[i] == JavaLexer::String || styles[i] == JavaLexer::Character ? '"' : ' ';
         }
-        lastStyle = style;
+        i = j;
     }
-    return code;
 }
 
 std::string_view trimmed(std::string_view s) {
@@ -127,6 +130,7 @@ Reindented reindent_java(const QByteArray& text, int firstLine, int lastLine) {
     const char* p = text.constData();
     const qsizetype n = text.size();
     int lineNo = 0;
+    std::string code;
     for (qsizetype start = 0; start <= n; ++lineNo) {
         const char* nl = static_cast<const char*>(std::memchr(p + start, '\n', size_t(n - start)));
         const qsizetype end = nl ? nl - p : n;
@@ -141,7 +145,7 @@ Reindented reindent_java(const QByteArray& text, int firstLine, int lastLine) {
         int lead = 0;
         while (lead < len && is_blank(line[lead]))
             ++lead;
-        const std::string code = code_of(line + lead, lineStyles + lead, len - lead);
+        code_of(line + lead, lineStyles + lead, len - lead, code);
         const std::string_view body = trimmed(code);
         const bool blank = trimmed(std::string_view(line + lead, size_t(len - lead))).empty();
 
@@ -254,7 +258,7 @@ Reindented reindent_java(const QByteArray& text, int firstLine, int lastLine) {
         const int keep = inTextBlock ? 0 : lead;
         out.oldIndent.push_back(keep);
         if (inRange && width >= 0) {
-            out.text.append(QByteArray(width, ' '));
+            out.text.append(width, ' ');
             out.newIndent.push_back(width);
             out.text.append(line + keep, len - keep);
         } else {
@@ -267,4 +271,38 @@ Reindented reindent_java(const QByteArray& text, int firstLine, int lastLine) {
         start = end + 1;
     }
     return out;
+}
+
+std::vector<TextEdit> whitespace_edits(const QByteArray& before, const QByteArray& after,
+                                       qsizetype caretLineStart) {
+    const qsizetype shorter = std::min(before.size(), after.size());
+    qsizetype head = 0;
+    while (head < shorter && before[head] == after[head])
+        ++head;
+    if (head == shorter && before.size() == after.size())
+        return {};
+    qsizetype tail = 0;
+    while (tail < shorter - head &&
+           before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
+        ++tail;
+    const qsizetype oldEnd = before.size() - tail;
+    const qsizetype newEnd = after.size() - tail;
+
+    // The cut: the caret's line, or the line after the first changed one.
+    qsizetype cut = caretLineStart;
+    if (cut <= head) {
+        const qsizetype nl = before.indexOf('\n', head);
+        cut = nl < 0 ? oldEnd : nl + 1;
+    }
+    if (cut >= oldEnd)
+        return {TextEdit{head, oldEnd, QByteArrayView(after).sliced(head, newEnd - head)}};
+    // The same line's start in `after`: both texts hold the same lines.
+    const qsizetype lines = QByteArrayView(before).sliced(head, cut - head).count('\n');
+    qsizetype newCut = head;
+    for (qsizetype i = 0; i < lines; ++i)
+        newCut = after.indexOf('\n', newCut) + 1;
+    // A cut inside the line's leading blanks: the line's start goes with the second edit.
+    const QByteArrayView rest(after);
+    return {TextEdit{head, cut, rest.sliced(head, newCut - head)},
+            TextEdit{newCut, newCut + (oldEnd - cut), rest.sliced(newCut, newEnd - newCut)}};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <vector>
 
 // The pupil's code re-indented: only the blanks and tabs at the start of lines change.
@@ -32,3 +33,20 @@ struct Reindented {
 // bytes that are not UTF-8 stay as they are. Only lines `firstLine` to `lastLine` (0-based,
 // inclusive; -1 for the last line) change, but their levels come from the whole text.
 Reindented reindent_java(const QByteArray& text, int firstLine = 0, int lastLine = -1);
+
+// One replacement of [from, to) by `text`, in the text as it stands when it is made; `text`
+// points into the text the edits lead to.
+struct TextEdit {
+    qsizetype from = 0;
+    qsizetype to = 0;
+    QByteArrayView text;
+};
+
+// The edits that turn `before` into `after` (two texts with the same lines that differ only at
+// the starts of lines), to be made in order as one undo step. Only the span from the first to
+// the last differing byte is replaced, so the text around it keeps its styling. The span is cut
+// in two at `caretLineStart` (where the caret's line starts in `before`), or after the span's
+// first line when the caret stands above it: undoing puts the caret at the end of what the first
+// edit brings back, so an undo returns the pupil to that place and not to the end of the file.
+std::vector<TextEdit> whitespace_edits(const QByteArray& before, const QByteArray& after,
+                                       qsizetype caretLineStart);

@@ -147,6 +147,7 @@ TEST_F(EditCommandsTest, ReindentIsOneUndoStepAndKeepsTheCaretInItsText) {
     EXPECT_EQ(t.editor.bytesIn(t.editor.caret(), t.editor.caret() + 1), "x");
     t.editor.undoEdit();
     EXPECT_EQ(t.editor.wholeText(), messy);
+    EXPECT_EQ(t.editor.lineOf(t.editor.caret()), 2) << "the undo keeps the caret's line";
 
     t.editor.selectRange(t.editor.lineStart(2), t.editor.lineStart(3));
     run(cmd::MainMenu1_Edit_ReindentClick);

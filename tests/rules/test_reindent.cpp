@@ -105,3 +105,43 @@ TEST(Reindent, OnlyTheLinesAskedForChangeAndIndentsAreReported) {
     EXPECT_EQ(r.oldIndent, (std::vector<int>{0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(r.newIndent, (std::vector<int>{0, 0, 4, 0, 0, 0}));
 }
+
+// The edits that carry a re-indented text into the editor: made in order, they give the new
+// text; they cover only the changed span, and the first one ends where an undo leaves the caret.
+TEST(Reindent, WhitespaceEditsCoverTheChangedSpanAndEndTheFirstAtTheCaretsLine) {
+    const QByteArray before = lines({"class A {", "void f() {", "int x;", "}", "}"});
+    const QByteArray after = reindent_java(before).text;
+    const qsizetype line2 = before.indexOf("int x;");
+    const qsizetype line1 = before.indexOf("void");
+    const qsizetype line3 = before.indexOf("}\n}");
+    struct Case {
+        const char* what;
+        qsizetype caretLineStart;
+        qsizetype firstEnds; // where the first edit ends, in `before`
+        size_t count;
+    };
+    const Case cases[] = {
+        {"caret above the first change: cut after the first changed line", 0, line2, 2},
+        {"caret on the first changed line: the same", line1, line2, 2},
+        {"caret below it: cut at the caret's line", line2, line2, 2},
+        {"caret on the line of the last change: one edit", line3, line3, 1},
+        {"caret below every change: one edit", before.lastIndexOf("}"), line3, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<TextEdit> edits = whitespace_edits(before, after, c.caretLineStart);
+        ASSERT_EQ(edits.size(), c.count);
+        EXPECT_EQ(edits.front().from, line1) << "the unchanged first line stays out";
+        EXPECT_EQ(edits.front().to, c.firstEnds);
+        QByteArray text = before;
+        for (const TextEdit& e : edits)
+            text.replace(e.from, e.to - e.from, e.text.toByteArray());
+        EXPECT_EQ(text, after);
+    }
+    EXPECT_TRUE(whitespace_edits(after, after, 0).empty());
+    // Tabs turned into blanks of the same width still count as a change.
+    const QByteArray tabbed = "class A {\n\tint x;\n}\n";
+    const auto edits = whitespace_edits(tabbed, reindent_java(tabbed).text, 0);
+    ASSERT_EQ(edits.size(), 1u);
+    EXPECT_EQ(edits[0].text, "    ");
+}

@@ -611,3 +611,25 @@ TEST(JavaLexerInEditor, StylesOnlyWhatIsShown) {
             << i;
     EXPECT_EQ(e.wholeText(), text);
 }
+
+// A jump far down a large file styles thousands of lines in one go, with the view's repaints
+// held back meanwhile: the blocks there still fold, and the view paints again afterwards.
+TEST(JavaLexerInEditor, AJumpFarDownFoldsTheBlocksThere) {
+    QByteArray text;
+    for (int i = 0; i < 3000; ++i)
+        text += "class C" + QByteArray::number(i) + " {\n    int x;\n}\n";
+    ShownEditor s;
+    SourceEditor& e = *s.editor;
+    e.setWholeText(text);
+    QApplication::processEvents();
+    const int last = e.lineCount() - 3; // the last class's first line
+    e.setCaret(e.lineStart(last));
+    QApplication::processEvents();
+    EXPECT_EQ(e.SendScintilla(QsciScintillaBase::SCI_GETFOLDLEVEL, last),
+              QsciScintillaBase::SC_FOLDLEVELBASE | QsciScintillaBase::SC_FOLDLEVELHEADERFLAG);
+    EXPECT_EQ(e.SendScintilla(QsciScintillaBase::SCI_GETLASTCHILD, last, -1), last + 2);
+    EXPECT_TRUE(e.viewport()->updatesEnabled());
+    e.SendScintilla(QsciScintillaBase::SCI_FOLDLINE, last,
+                    QsciScintillaBase::SC_FOLDACTION_CONTRACT);
+    EXPECT_FALSE(e.SendScintilla(QsciScintillaBase::SCI_GETLINEVISIBLE, last + 1));
+}
