@@ -48,26 +48,37 @@ int main(int argc, char** argv) {
     editor.setWholeText(flat);
     QApplication::processEvents();
 
-    std::vector<double> formatMs, undoMs;
-    for (int round = 0; round < 5; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        commands.reindent();
+    // With the caret at the top, and on the last line (where the whole file is styled again).
+    struct Place {
+        const char* name;
+        std::vector<double> formatMs, undoMs;
+    } places[] = {{"caret at the top", {}, {}}, {"caret on the last line", {}, {}}};
+    for (Place& place : places) {
+        editor.setCaret(&place == places ? 0 : editor.lineStart(editor.lineCount() - 1));
         QApplication::processEvents();
-        formatMs.push_back(timer.nsecsElapsed() / 1e6);
-        timer.restart();
-        editor.undoEdit();
-        QApplication::processEvents();
-        undoMs.push_back(timer.nsecsElapsed() / 1e6);
+        for (int round = 0; round < 5; ++round) {
+            QElapsedTimer timer;
+            timer.start();
+            commands.reindent();
+            QApplication::processEvents();
+            place.formatMs.push_back(timer.nsecsElapsed() / 1e6);
+            timer.restart();
+            editor.undoEdit();
+            QApplication::processEvents();
+            place.undoMs.push_back(timer.nsecsElapsed() / 1e6);
+        }
     }
     QElapsedTimer pure;
     pure.start();
     const Reindented alone = reindent_java(flat);
     const double pureMs = pure.nsecsElapsed() / 1e6;
     QTextStream(stdout) << "reindent: the rule alone " << pureMs << " ms ("
-                        << alone.text.size() / 1024 << " KiB); ";
-    QTextStream(stdout) << "reindent: " << editor.lineCount() << " lines, re-indent "
-                        << median(formatMs) << " ms, undo " << median(undoMs) << " ms, together "
-                        << median(formatMs) + median(undoMs) << " ms (medians of 5)\n";
+                        << alone.text.size() / 1024 << " KiB)\n";
+    for (const Place& place : places)
+        QTextStream(stdout) << "reindent: " << editor.lineCount() << " lines, " << place.name
+                            << ": re-indent " << median(place.formatMs) << " ms, undo "
+                            << median(place.undoMs) << " ms, together "
+                            << median(place.formatMs) + median(place.undoMs)
+                            << " ms (medians of 5)\n";
     return 0;
 }
