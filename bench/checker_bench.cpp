@@ -3,6 +3,7 @@
 // checker attached to the editor.
 #include "checker/CheckClient.h"
 #include "checker/CheckMarks.h"
+#include "checker/check_rules.h"
 #include "core/Shared.h"
 #include "core/TextFiles.h"
 #include "editor/SourceEditor.h"
@@ -97,11 +98,7 @@ int main(int argc, char** argv) {
     const QByteArray source = source_of_300_lines();
 
     CheckClient client;
-    client.setCommand(QStringLiteral("/bin/java"),
-                      {QStringLiteral("-XX:+UseSerialGC"), QStringLiteral("-Xshare:auto"),
-                       QStringLiteral("-XX:TieredStopAtLevel=1"), QStringLiteral("-Xmx256m"),
-                       QStringLiteral("-XX:ReservedCodeCacheSize=24m"), QStringLiteral("-jar"),
-                       jar});
+    client.setCommand(QStringLiteral("/bin/java"), checker_arguments(jar));
     QElapsedTimer t;
     t.start();
     client.check(1, QStringLiteral("/tmp"), QString(), QStringLiteral("Main.java"), source);

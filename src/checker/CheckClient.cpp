@@ -71,9 +71,29 @@ void CheckClient::members(int id, const QString& sourceFolder, const QString& fx
         return;
     completions_.newestId = id;
     completions_.waiting = member_request(id, sourceFolder, fxFolder, fileName, text, at, scope);
+    if (running() && checks_.inFlight.size() > kLargeCheckText)
+        stopLargeCheck();
     if (!running())
         start();
     sendNext();
+}
+
+void CheckClient::stopLargeCheck() {
+    // A check of a large text takes seconds and leaves the helper no memory for a completion
+    // beside it, and the compiler cannot be stopped halfway: the helper is ended (this is no
+    // failure, and nobody is told), and the check is asked again once the completion is
+    // answered.
+    QProcess* p = process_;
+    process_ = nullptr;
+    p->disconnect(this);
+    p->kill();
+    p->waitForFinished(1000);
+    delete p;
+    buffer_.clear();
+    if (checks_.waiting.isEmpty())
+        checks_.waiting = checks_.inFlight;
+    checks_.inFlight.clear();
+    completions_.inFlight.clear();
 }
 
 void CheckClient::start() {
@@ -106,6 +126,10 @@ void CheckClient::sendNext() {
     }
     for (Slot* slot : {&completions_, &checks_}) {
         if (!slot->inFlight.isEmpty() || slot->waiting.isEmpty())
+            continue;
+        // A large check waits for the completion at the helper (see stopLargeCheck).
+        if (slot == &checks_ && slot->waiting.size() > kLargeCheckText &&
+            !completions_.inFlight.isEmpty())
             continue;
         slot->inFlight = slot->waiting;
         slot->waiting.clear();

@@ -14,8 +14,9 @@
 // completions each have their own slot: one of each kind is at the helper at a time (the helper
 // works on them side by side, so a long check does not hold a completion back), a newer request
 // waits for the running one of its kind and replaces any older one of that kind still waiting,
-// and an answer that a newer request has outdated is dropped. Nothing here waits for the
-// helper: answers arrive through the event loop.
+// and an answer that a newer request has outdated is dropped. A check of a large text is the
+// exception: a completion stops it, and it is asked again after the completion's answer. Nothing
+// here waits for the helper: answers arrive through the event loop.
 class CheckClient : public QObject {
     Q_OBJECT
 public:
@@ -59,6 +60,7 @@ private:
     void onReadyRead();
     void onEnded(const QString& why);
     void stopProcess();
+    void stopLargeCheck();
 
     QProcess* process_ = nullptr;
     QString program_;

@@ -190,11 +190,7 @@ CheckClient* CheckMarks::helper() {
         connect(client_, &CheckClient::unavailable, this, [this] { clearMarks(); });
     }
     // The same java the run command starts.
-    client_->setCommand(tool_path(s, s.dirjdk, s.st_java),
-                        {QStringLiteral("-XX:+UseSerialGC"), QStringLiteral("-Xshare:auto"),
-                         QStringLiteral("-XX:TieredStopAtLevel=1"), QStringLiteral("-Xmx256m"),
-                         QStringLiteral("-XX:ReservedCodeCacheSize=24m"), QStringLiteral("-jar"),
-                         jar});
+    client_->setCommand(tool_path(s, s.dirjdk, s.st_java), checker_arguments(jar));
     client_->setFolder(s.workdir.path());
     return client_->givenUp() ? nullptr : client_;
 }

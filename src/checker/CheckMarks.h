@@ -49,7 +49,7 @@ public:
     static constexpr int kRestMs = 600;
     // Checking a text this large takes the helper many seconds: it is not checked at pauses in
     // typing, at start or on opening, only when the pupil saves or compiles it.
-    static constexpr qsizetype kLargeText = 1024 * 1024;
+    static constexpr qsizetype kLargeText = kLargeCheckText;
 
     // What tests and benchmarks look at.
     CheckClient* client() const { return client_; }

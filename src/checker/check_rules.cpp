@@ -224,3 +224,13 @@ QString checker_messages_path(const QString& programFolder) {
 bool is_checkable_name(const QString& fileName) {
     return fileName.isEmpty() || fileName.endsWith(QLatin1String(".java"));
 }
+
+QStringList checker_arguments(const QString& jar) {
+    return {QStringLiteral("-XX:+UseSerialGC"),
+            QStringLiteral("-Xshare:auto"),
+            QStringLiteral("-XX:TieredStopAtLevel=1"),
+            QStringLiteral("-Xmx256m"),
+            QStringLiteral("-XX:ReservedCodeCacheSize=24m"),
+            QStringLiteral("-jar"),
+            jar};
+}

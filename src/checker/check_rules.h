@@ -40,6 +40,10 @@ void put_field(QDataStream& out, const QByteArray& bytes);
 // Reads one such field as UTF-8 text; false when the length is negative, too large or cut short.
 bool get_string(QDataStream& in, QString& s);
 
+// A text above this size (about 15,000 lines) is a large one for the helper: it takes seconds
+// to check, so it is checked only after a save or a compile, and a completion goes before it.
+constexpr qsizetype kLargeCheckText = 1024 * 1024;
+
 // The kinds of the frames spoken with the helper (the byte after a frame's length).
 constexpr char kCheckFrame = 'C';
 constexpr char kMemberFrame = 'M';
@@ -82,3 +86,7 @@ bool is_checkable_name(const QString& fileName);
 // The file of Russian texts (the compiler's messages and the runtime explanations) in the
 // program's folder.
 QString checker_messages_path(const QString& programFolder);
+
+// The arguments `java` is started with to run the helper `jar`: a small heap, the quick
+// compiler only and the serial collector, so the helper stays light beside the pupil's programs.
+QStringList checker_arguments(const QString& jar);

@@ -303,3 +303,46 @@ TEST(MemberHelper, KilledHelperEndsAndTheNextRequestStartsItAgain) {
     EXPECT_TRUE(names_of(*answer).contains("length"));
     EXPECT_NE(client.processId(), first);
 }
+
+// A completion inside a large text whose check is running: the check would take seconds and
+// leave the helper no memory for the completion beside it, so it is stopped, the completion is
+// answered first, and the check is asked again and answered after it.
+TEST(MemberHelper, ACompletionStopsTheCheckOfALargeTextWhichIsAnsweredAfterIt) {
+    TestBench t;
+    CheckClient client;
+    start_helper(client);
+    QByteArray big = "public class Main {\n";
+    for (int i = 0; i < 100000; ++i) {
+        if (i == 20000)
+            big += "    static void probe(String s) { s.| }\n";
+        big += "    static int f" + QByteArray::number(i) + "(int x) { return x * " +
+               QByteArray::number(i) + " + \"s\".length(); }\n";
+    }
+    big += "}\n";
+    const auto [text, at] = without_caret(big);
+    ASSERT_GT(text.size(), kLargeCheckText);
+    QStringList order;
+    std::optional<MemberAnswer> members;
+    QList<int> checkIds;
+    QObject::connect(&client, &CheckClient::checked, [&](const CheckAnswer& a) {
+        order << "check";
+        checkIds << a.id;
+    });
+    QObject::connect(&client, &CheckClient::membersAnswered, [&](const MemberAnswer& a) {
+        order << "members";
+        members = a;
+    });
+    QSignalSpy ended(&client, &CheckClient::ended);
+    client.check(1, t.path(""), "", "Main.java", text);
+    QTest::qWait(500);
+    client.members(2, t.path(""), "", "Main.java", text, at, false);
+    QSignalSpy checks(&client, &CheckClient::checked);
+    ASSERT_TRUE(checks.wait(180000));
+    EXPECT_EQ(order, (QStringList{"members", "check"}));
+    ASSERT_TRUE(members.has_value());
+    EXPECT_EQ(members->id, 2);
+    EXPECT_TRUE(names_of(*members).contains("length"));
+    EXPECT_EQ(checkIds, QList<int>{1});
+    EXPECT_TRUE(ended.isEmpty()) << "stopping the check is no failure of the helper";
+    EXPECT_FALSE(client.givenUp());
+}

@@ -1,6 +1,7 @@
 #include "support/real_tools.h"
 
 #include "checker/CheckClient.h"
+#include "checker/check_rules.h"
 #include "core/Shared.h"
 
 #include <QDir>
@@ -52,5 +53,5 @@ QString helper_jar() {
 }
 
 void start_helper(CheckClient& client) {
-    client.setCommand(QStringLiteral("/bin/java"), {QStringLiteral("-jar"), helper_jar()});
+    client.setCommand(QStringLiteral("/bin/java"), checker_arguments(helper_jar()));
 }
