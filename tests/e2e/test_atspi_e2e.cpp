@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // Why a screen reader's view cannot be read here, or "".
@@ -109,4 +111,52 @@ TEST(AtSpi, ScreenReaderHearsTheCompileMessageAfterF4WithoutTyping) {
     EXPECT_TRUE(seen.value("heard").toArray().contains(
         QStringLiteral("object:property-change:accessible-description")))
         << QJsonDocument(seen).toJson().constData();
+}
+
+// The member list after "System.out." as a screen reader finds it: a list whose entries are
+// named by the text shown, and the entry that Down selects is announced.
+TEST(AtSpi, ScreenReaderReadsTheMemberListAndHearsTheSelectedEntry) {
+    if (const QString why = cannot_read_over_atspi(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    if (QStandardPaths::findExecutable("xdotool").isEmpty())
+        GTEST_SKIP() << "xdotool is not installed";
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath("Hello.java");
+    const QByteArray head = "public class Hello {\n"
+                            "    public static void main(String[] a) {\n"
+                            "        ";
+    write_file(file, head + "\n    }\n}\n");
+    const QProcessEnvironment env = atspi_environment();
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(VARMO_PROGRAM, {file});
+    ASSERT_TRUE(program.waitForStarted());
+
+    QProcess reader;
+    reader.setProcessEnvironment(env);
+    reader.start("/usr/bin/python3",
+                 {VARMO_SOURCE_DIR "/tests/e2e/read_members_atspi.py", "Varmo-mini",
+                  QStringLiteral("Редактор"), file, QString::number(head.size())});
+    const bool ended = reader.waitForFinished(150000);
+    program.kill();
+    program.waitForFinished();
+    ASSERT_TRUE(ended);
+    ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().constData();
+    const QJsonObject seen = QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+    EXPECT_EQ(seen.value("role").toString(), QStringLiteral("list"));
+    QStringList names;
+    for (const QJsonValue& v : seen.value("names").toArray())
+        names << v.toString();
+    ASSERT_GE(names.size(), 2);
+    const auto named = [&](const QString& start) {
+        return std::any_of(names.begin(), names.end(),
+                           [&](const QString& n) { return n.startsWith(start); });
+    };
+    EXPECT_TRUE(named("println(")) << names.join('|').toStdString();
+    EXPECT_TRUE(named("print(")) << names.join('|').toStdString();
+    bool heardSecond = false;
+    for (const QJsonValue& h : seen.value("heard").toArray())
+        heardSecond = heardSecond || h.toObject().value("name").toString() == names.at(1);
+    EXPECT_TRUE(heardSecond) << QJsonDocument(seen).toJson().constData();
 }
