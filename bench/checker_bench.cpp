@@ -98,7 +98,12 @@ int main(int argc, char** argv) {
     const QByteArray source = source_of_300_lines();
 
     CheckClient client;
-    client.setCommand(QStringLiteral("/bin/java"), checker_arguments(jar));
+    // CHECKER_JAVA_ARGS: more java arguments to try, put before the helper's own.
+    QStringList arguments = checker_arguments(jar);
+    for (const QString& a :
+         qEnvironmentVariable("CHECKER_JAVA_ARGS").split(' ', Qt::SkipEmptyParts))
+        arguments.insert(arguments.size() - 2, a);
+    client.setCommand(QStringLiteral("/bin/java"), arguments);
     QElapsedTimer t;
     t.start();
     client.check(1, QStringLiteral("/tmp"), QString(), QStringLiteral("Main.java"), source);

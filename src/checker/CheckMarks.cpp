@@ -1,5 +1,6 @@
 #include "checker/CheckMarks.h"
 
+#include "checker/CheckArchive.h"
 #include "checker/CheckClient.h"
 #include "core/PlatformError.h"
 #include "core/Shared.h"
@@ -185,12 +186,14 @@ CheckClient* CheckMarks::helper() {
         return nullptr;
     }
     if (!client_) {
+        archive_ = new CheckArchive(this);
         client_ = new CheckClient(this);
         connect(client_, &CheckClient::checked, this, &CheckMarks::onChecked);
         connect(client_, &CheckClient::unavailable, this, [this] { clearMarks(); });
     }
     // The same java the run command starts.
-    client_->setCommand(tool_path(s, s.dirjdk, s.st_java), checker_arguments(jar));
+    const QString java = tool_path(s, s.dirjdk, s.st_java);
+    client_->setCommand(java, archive_->arguments(java, jar));
     client_->setFolder(s.workdir.path());
     return client_->givenUp() ? nullptr : client_;
 }
@@ -215,6 +218,8 @@ void CheckMarks::onChecked(const CheckAnswer& answer) {
     // Typing since the request outdated it; the next check follows the typing.
     if (answer.id != generation_)
         return;
+    // Once the helper has answered, its class-data archive is made for the next start.
+    archive_->makeIfMissing();
     clearMarks();
     SourceEditor& ed = editor_;
     const qsizetype length = ed.byteLength();

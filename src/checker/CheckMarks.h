@@ -10,6 +10,7 @@
 #include <QString>
 #include <QTimer>
 
+class CheckArchive;
 class CheckClient;
 struct Shared;
 class SourceEditor;
@@ -84,6 +85,7 @@ private:
     const Shared& state_;
     SourceEditor& editor_;
     CheckClient* client_ = nullptr;
+    CheckArchive* archive_ = nullptr;
     QTimer timer_;
     QTimer restTimer_;
     QPoint restAt_;

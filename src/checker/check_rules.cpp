@@ -1,5 +1,6 @@
 #include "checker/check_rules.h"
 
+#include <QCryptographicHash>
 #include <QDataStream>
 #include <QIODevice>
 #include <QRegularExpression>
@@ -225,12 +226,28 @@ bool is_checkable_name(const QString& fileName) {
     return fileName.isEmpty() || fileName.endsWith(QLatin1String(".java"));
 }
 
-QStringList checker_arguments(const QString& jar) {
-    return {QStringLiteral("-XX:+UseSerialGC"),
-            QStringLiteral("-Xshare:auto"),
-            QStringLiteral("-XX:TieredStopAtLevel=1"),
-            QStringLiteral("-Xmx256m"),
-            QStringLiteral("-XX:ReservedCodeCacheSize=24m"),
-            QStringLiteral("-jar"),
-            jar};
+QStringList checker_arguments(const QString& jar, ArchiveUse use, const QString& archive) {
+    QStringList args{QStringLiteral("-XX:+UseSerialGC"),
+                     QStringLiteral("-Xshare:auto"),
+                     QStringLiteral("-XX:TieredStopAtLevel=1"),
+                     QStringLiteral("-Xmx256m"),
+                     QStringLiteral("-XX:ReservedCodeCacheSize=24m"),
+                     QStringLiteral("-Xlog:disable"),
+                     QStringLiteral("-Xlog:all=warning:stderr")};
+    if (use == ArchiveUse::Read)
+        args << QStringLiteral("-XX:SharedArchiveFile=") + archive;
+    else if (use == ArchiveUse::Write)
+        args << QStringLiteral("-XX:ArchiveClassesAtExit=") + archive;
+    args << QStringLiteral("-jar") << jar;
+    if (use == ArchiveUse::Write)
+        args << QStringLiteral("--train");
+    return args;
+}
+
+QString checker_archive_name(const QByteArray& jdkRelease, qint64 jarSize, qint64 jarTime) {
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    digest.addData(jdkRelease);
+    digest.addData(QByteArray::number(jarSize) + ' ' + QByteArray::number(jarTime));
+    return QStringLiteral("varmo-check-%1.jsa")
+        .arg(QString::fromLatin1(digest.result().toHex().left(20)));
 }

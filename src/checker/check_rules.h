@@ -87,6 +87,18 @@ bool is_checkable_name(const QString& fileName);
 // program's folder.
 QString checker_messages_path(const QString& programFolder);
 
+// How the helper's start uses a class-data archive of its classes (which makes it start
+// quicker and smaller): not at all, from the archive, or by a training run that writes it.
+enum class ArchiveUse { None, Read, Write };
+
 // The arguments `java` is started with to run the helper `jar`: a small heap, the quick
 // compiler only and the serial collector, so the helper stays light beside the pupil's programs.
-QStringList checker_arguments(const QString& jar);
+// The JVM's own messages (a stale archive's warning among them) go to standard error, never
+// among the answers. A training run (ArchiveUse::Write) checks a sample and ends.
+QStringList checker_arguments(const QString& jar, ArchiveUse use = ArchiveUse::None,
+                              const QString& archive = QString());
+
+// The name of the helper's class-data archive for one JDK and one helper: it holds a digest of
+// the JDK's "release" file (its version and build) and of the helper jar's size and time, so a
+// JDK update or a new helper leads to a new archive, never to a stale one.
+QString checker_archive_name(const QByteArray& jdkRelease, qint64 jarSize, qint64 jarTime);

@@ -1,5 +1,6 @@
 // The checker helper for real: the JDK 17 compiler API through our own Java helper, spoken to
 // by the editor's client, with the shipped Russian texts.
+#include "checker/CheckArchive.h"
 #include "checker/CheckClient.h"
 #include "checker/check_rules.h"
 #include "commands/qt_printers.h"
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -321,4 +323,69 @@ TEST(CheckerHelper, HelperThatKeepsDyingOrCannotStartIsGivenUpQuietly) {
         client.check(2, t.path(""), "", "Main.java", "class Main {}\n");
         EXPECT_FALSE(client.running());
     }
+}
+
+namespace {
+
+// A check's answer as text, for comparing answers whole.
+QString answer_text(const std::optional<CheckAnswer>& a) {
+    if (!a)
+        return QStringLiteral("(no answer)");
+    QStringList out;
+    for (const CheckDiagnostic& d : a->diagnostics)
+        out << QStringLiteral("%1 %2:%3-%4 %5 %6 %7")
+                   .arg(d.kind)
+                   .arg(d.line)
+                   .arg(d.from)
+                   .arg(d.to)
+                   .arg(d.code, d.message, d.arguments.join('|'));
+    return out.join('\n');
+}
+
+} // namespace
+
+// The helper's class-data archive: made once by a training run into the user's cache, then
+// read by the next helper. Neither that archive nor a broken one changes an answer, and the
+// JVM's complaint about the broken one stays off the answers' channel.
+TEST(CheckerHelper, TheClassArchiveIsMadeOnceAndNeitherItNorABrokenOneChangesAnAnswer) {
+    TestBench t;
+    QTemporaryDir cache;
+    qputenv("XDG_CACHE_HOME", cache.path().toUtf8());
+    const QByteArray broken = "public class Main {\n"
+                              "    public static void main(String[] a) {\n"
+                              "        int x = \"text\";\n"
+                              "        System.out.printn(x)\n"
+                              "    }\n"
+                              "}\n";
+    const auto answerWith = [&](const QStringList& arguments) {
+        CheckClient client;
+        client.setCommand(QStringLiteral("/bin/java"), arguments);
+        return answer_text(check(client, t.path(""), "", "Main.java", broken));
+    };
+    const QString plain = answerWith(checker_arguments(helper_jar()));
+    ASSERT_TRUE(plain.contains("compiler.err.prob.found.req")) << plain.toStdString();
+
+    const QString junk = t.path("junk.jsa");
+    write_file(junk, QByteArray(4096, 'x'));
+    EXPECT_EQ(answerWith(checker_arguments(helper_jar(), ArchiveUse::Read, junk)), plain);
+
+    CheckArchive archive;
+    const QStringList before = archive.arguments(QStringLiteral("/bin/java"), helper_jar());
+    EXPECT_EQ(before, checker_arguments(helper_jar())) << "no archive yet";
+    QSignalSpy trained(&archive, &CheckArchive::trained);
+    archive.makeIfMissing();
+    ASSERT_TRUE(trained.wait(120000));
+    EXPECT_TRUE(trained.first().first().toBool());
+    const QString made = CheckArchive::pathFor(QStringLiteral("/bin/java"), helper_jar(),
+                                               cache.path() + "/Varmo-mini");
+    ASSERT_TRUE(QFileInfo::exists(made)) << made.toStdString();
+    EXPECT_EQ(QDir(cache.path() + "/Varmo-mini").entryList(QDir::Files),
+              QStringList{QFileInfo(made).fileName()})
+        << "no part file is left";
+
+    CheckArchive next;
+    const QStringList after = next.arguments(QStringLiteral("/bin/java"), helper_jar());
+    EXPECT_EQ(after, checker_arguments(helper_jar(), ArchiveUse::Read, made));
+    EXPECT_EQ(answerWith(after), plain);
+    qunsetenv("XDG_CACHE_HOME");
 }

@@ -209,3 +209,36 @@ TEST(CheckRules, OnlyJavaSourcesAreChecked) {
     EXPECT_FALSE(is_checkable_name("page.html"));
     EXPECT_FALSE(is_checkable_name("Main.java.bak"));
 }
+
+// The helper's java arguments for each use of the class-data archive: the JVM's messages always
+// to standard error, the archive's option before the jar, and a training run asks for itself.
+TEST(CheckRules, HelperArgumentsForEachUseOfTheArchive) {
+    const QString jar = "/opt/v/varmo-check.jar";
+    const QStringList plain = checker_arguments(jar);
+    EXPECT_TRUE(plain.contains("-Xlog:disable"));
+    EXPECT_GT(plain.indexOf("-Xlog:all=warning:stderr"), plain.indexOf("-Xlog:disable"));
+    EXPECT_EQ(plain.mid(plain.size() - 2), (QStringList{"-jar", jar}));
+    for (const QString& a : plain)
+        EXPECT_FALSE(a.contains("Archive")) << a.toStdString();
+
+    const QStringList read = checker_arguments(jar, ArchiveUse::Read, "/c/a b.jsa");
+    EXPECT_EQ(read.mid(read.size() - 3),
+              (QStringList{"-XX:SharedArchiveFile=/c/a b.jsa", "-jar", jar}));
+    const QStringList write = checker_arguments(jar, ArchiveUse::Write, "/c/t.part");
+    EXPECT_EQ(write.mid(write.size() - 4),
+              (QStringList{"-XX:ArchiveClassesAtExit=/c/t.part", "-jar", jar, "--train"}));
+}
+
+// One archive per JDK build and helper: another JDK release, or a helper of another size or
+// time, names another archive; the same ones name the same.
+TEST(CheckRules, ArchiveNameFollowsTheJdkAndTheHelper) {
+    const QByteArray jdk = "JAVA_VERSION=\"17.0.21.1\"\nJAVA_RUNTIME_VERSION=\"17.0.21.1+2\"\n";
+    const QString name = checker_archive_name(jdk, 1000, 1700000000);
+    EXPECT_EQ(name, checker_archive_name(jdk, 1000, 1700000000));
+    EXPECT_TRUE(name.startsWith("varmo-check-") && name.endsWith(".jsa")) << name.toStdString();
+    QByteArray updated = jdk;
+    updated.replace("17.0.21.1+2", "17.0.22+7");
+    EXPECT_NE(name, checker_archive_name(updated, 1000, 1700000000));
+    EXPECT_NE(name, checker_archive_name(jdk, 1001, 1700000000));
+    EXPECT_NE(name, checker_archive_name(jdk, 1000, 1700000001));
+}

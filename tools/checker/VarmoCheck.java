@@ -452,6 +452,34 @@ public final class VarmoCheck {
         void answer(Request r) throws IOException;
     }
 
+    /**
+     * A run that loads what checks and completions need, and ends: started with
+     * -XX:ArchiveClassesAtExit, it leaves the class-data archive that later helpers start from.
+     */
+    static void train(VarmoCheck checker, VarmoMembers members) {
+        String folder = System.getProperty("java.io.tmpdir");
+        String source = "import java.util.*;\n"
+                + "public class Train {\n"
+                + "    interface Shape { double area(); }\n"
+                + "    public static void main(String[] args) {\n"
+                + "        Scanner in = new Scanner(System.in);\n"
+                + "        List<String> words = new ArrayList<>();\n"
+                + "        Runnable r = () -> words.add(\"a\" + 1);\n"
+                + "        int[] a = new int[3];\n"
+                + "        for (int i = 0; i < a.length; i++) a[i] = Math.max(i, 2);\n"
+                + "        Shape s = () -> 1.0;\n"
+                + "        String t = 1;\n"
+                + "        System.out.println(words.size() + s.area() + t);\n"
+                + "        System.out.\n"
+                + "    }\n"
+                + "}\n";
+        byte[] bytes = source.getBytes(StandardCharsets.UTF_8);
+        checker.check(folder, "", "Train.java", bytes);
+        members.complete(folder, "", "Train.java", bytes, source.indexOf("System.out.\n") + 11,
+                false);
+        members.complete(folder, "", "Train.java", bytes, source.indexOf("words.size"), true);
+    }
+
     public static void main(String[] args) throws IOException {
         JavaCompiler compiler = ToolProvider.getSystemJavaCompiler();
         if (compiler == null) {
@@ -460,6 +488,10 @@ public final class VarmoCheck {
         }
         VarmoCheck checker = new VarmoCheck(compiler);
         VarmoMembers members = new VarmoMembers(compiler);
+        if (args.length == 1 && args[0].equals("--train")) {
+            train(checker, members);
+            return;
+        }
         DataInputStream in = new DataInputStream(new BufferedInputStream(System.in, 1 << 16));
         DataOutputStream stdout =
                 new DataOutputStream(new BufferedOutputStream(System.out, 1 << 16));
