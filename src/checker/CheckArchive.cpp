@@ -10,6 +10,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 CheckArchive::CheckArchive(QObject* parent) : QObject(parent) {}
 
 CheckArchive::~CheckArchive() {
@@ -66,12 +69,20 @@ void CheckArchive::makeIfMissing() {
     // Written under a name of its own and renamed when whole, so a helper never reads half an
     // archive and two editors training at once do not meet.
     const QString part = path_ + QStringLiteral(".%1.part").arg(QCoreApplication::applicationPid());
+    // Parts left by an editor that was killed while its training ran: a training takes
+    // seconds, so an old part is nobody's.
+    const QDir folder = target.absoluteDir();
+    for (const QFileInfo& old : folder.entryInfoList({QStringLiteral("*.part")}, QDir::Files))
+        if (old.lastModified().secsTo(QDateTime::currentDateTime()) > 600)
+            QFile::remove(old.absoluteFilePath());
     training_ = new QProcess(this);
     training_->setProperty("archive", part);
     training_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     training_->setStandardOutputFile(QProcess::nullDevice());
     training_->setProcessEnvironment(child_environment());
     training_->setWorkingDirectory(target.absolutePath());
+    // The training ends with the editor, even when the editor is killed.
+    training_->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     connect(training_, &QProcess::finished, this, [this, part](int code, QProcess::ExitStatus how) {
         training_->deleteLater();
         training_ = nullptr;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -33,6 +34,35 @@ QProcessEnvironment atspi_environment() {
     return env;
 }
 
+// Starts the program on `file` with the accessibility bridge on, runs the reader script
+// `script` (in tests/e2e) with the program's name, the editor's name and `arguments`, ends the
+// program, and gives what the script printed; on failure, why.
+std::optional<QJsonObject> read_over_atspi(const QString& file, const char* script,
+                                           const QStringList& arguments, QString& why) {
+    const QProcessEnvironment env = atspi_environment();
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(VARMO_PROGRAM, {file});
+    if (!program.waitForStarted()) {
+        why = QStringLiteral("the program did not start");
+        return std::nullopt;
+    }
+    QProcess reader;
+    reader.setProcessEnvironment(env);
+    reader.start("/usr/bin/python3",
+                 QStringList{QStringLiteral(VARMO_SOURCE_DIR "/tests/e2e/") + script, "Varmo-mini",
+                             QStringLiteral("Редактор")} +
+                     arguments);
+    const bool ended = reader.waitForFinished(150000);
+    program.kill();
+    program.waitForFinished();
+    if (!ended || reader.exitCode() != 0) {
+        why = QString::fromUtf8(reader.readAllStandardError());
+        return std::nullopt;
+    }
+    return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+}
+
 } // namespace
 
 // The real program under the X display with the accessibility bridge on; a screen reader's
@@ -50,25 +80,11 @@ TEST(AtSpi, ScreenReaderReadsTheEditorsTextAndCaret) {
                                           "}");
     write_file(file, source.toUtf8() + '\n');
 
-    const QProcessEnvironment env = atspi_environment();
-    QProcess program;
-    program.setProcessEnvironment(env);
-    program.start(VARMO_PROGRAM, {file});
-    ASSERT_TRUE(program.waitForStarted());
-
     const int moveTo = int(source.indexOf(QStringLiteral("Привет")));
-    QProcess reader;
-    reader.setProcessEnvironment(env);
-    reader.start("/usr/bin/python3",
-                 {VARMO_SOURCE_DIR "/tests/e2e/read_editor_atspi.py", "Varmo-mini",
-                  QStringLiteral("Редактор"), QString::number(moveTo)});
-    const bool ended = reader.waitForFinished(90000);
-    program.kill();
-    program.waitForFinished();
-    ASSERT_TRUE(ended);
-    const QByteArray out = reader.readAllStandardOutput();
-    ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().constData();
-    const QJsonObject seen = QJsonDocument::fromJson(out).object();
+    QString why;
+    const auto read = read_over_atspi(file, "read_editor_atspi.py", {QString::number(moveTo)}, why);
+    ASSERT_TRUE(read.has_value()) << why.toStdString();
+    const QJsonObject& seen = *read;
     EXPECT_EQ(seen.value("text").toString(), source);
     EXPECT_EQ(seen.value("caret").toInt(), 0);
     EXPECT_EQ(seen.value("moved").toInt(), moveTo);
@@ -91,22 +107,10 @@ TEST(AtSpi, ScreenReaderHearsTheCompileMessageAfterF4WithoutTyping) {
                      "        int x = 1\n"
                      "    }\n"
                      "}\n");
-    const QProcessEnvironment env = atspi_environment();
-    QProcess program;
-    program.setProcessEnvironment(env);
-    program.start(VARMO_PROGRAM, {file});
-    ASSERT_TRUE(program.waitForStarted());
-
-    QProcess reader;
-    reader.setProcessEnvironment(env);
-    reader.start("/usr/bin/python3", {VARMO_SOURCE_DIR "/tests/e2e/read_note_atspi.py",
-                                      "Varmo-mini", QStringLiteral("Редактор"), file});
-    const bool ended = reader.waitForFinished(150000);
-    program.kill();
-    program.waitForFinished();
-    ASSERT_TRUE(ended);
-    ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().constData();
-    const QJsonObject seen = QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+    QString why;
+    const auto read = read_over_atspi(file, "read_note_atspi.py", {file}, why);
+    ASSERT_TRUE(read.has_value()) << why.toStdString();
+    const QJsonObject& seen = *read;
     EXPECT_EQ(seen.value("description").toString(), QStringLiteral("Ожидается ';'"));
     EXPECT_TRUE(seen.value("heard").toArray().contains(
         QStringLiteral("object:property-change:accessible-description")))
@@ -127,23 +131,11 @@ TEST(AtSpi, ScreenReaderReadsTheMemberListAndHearsTheSelectedEntry) {
                             "    public static void main(String[] a) {\n"
                             "        ";
     write_file(file, head + "\n    }\n}\n");
-    const QProcessEnvironment env = atspi_environment();
-    QProcess program;
-    program.setProcessEnvironment(env);
-    program.start(VARMO_PROGRAM, {file});
-    ASSERT_TRUE(program.waitForStarted());
-
-    QProcess reader;
-    reader.setProcessEnvironment(env);
-    reader.start("/usr/bin/python3",
-                 {VARMO_SOURCE_DIR "/tests/e2e/read_members_atspi.py", "Varmo-mini",
-                  QStringLiteral("Редактор"), file, QString::number(head.size())});
-    const bool ended = reader.waitForFinished(150000);
-    program.kill();
-    program.waitForFinished();
-    ASSERT_TRUE(ended);
-    ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().constData();
-    const QJsonObject seen = QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+    QString why;
+    const auto read =
+        read_over_atspi(file, "read_members_atspi.py", {file, QString::number(head.size())}, why);
+    ASSERT_TRUE(read.has_value()) << why.toStdString();
+    const QJsonObject& seen = *read;
     EXPECT_EQ(seen.value("role").toString(), QStringLiteral("list"));
     QStringList names;
     for (const QJsonValue& v : seen.value("names").toArray())

@@ -9,6 +9,7 @@
 #include "support/real_tools.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -372,6 +373,16 @@ TEST(CheckerHelper, TheClassArchiveIsMadeOnceAndNeitherItNorABrokenOneChangesAnA
     CheckArchive archive;
     const QStringList before = archive.arguments(QStringLiteral("/bin/java"), helper_jar());
     EXPECT_EQ(before, checker_arguments(helper_jar())) << "no archive yet";
+    // A part left by an editor killed an hour ago while it trained.
+    QDir().mkpath(cache.path() + "/Varmo-mini");
+    const QString leftOver = cache.path() + "/Varmo-mini/varmo-check-old.jsa.99.part";
+    write_file(leftOver, "half");
+    {
+        QFile f(leftOver);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                      QFileDevice::FileModificationTime);
+    }
     QSignalSpy trained(&archive, &CheckArchive::trained);
     archive.makeIfMissing();
     ASSERT_TRUE(trained.wait(120000));
@@ -381,7 +392,7 @@ TEST(CheckerHelper, TheClassArchiveIsMadeOnceAndNeitherItNorABrokenOneChangesAnA
     ASSERT_TRUE(QFileInfo::exists(made)) << made.toStdString();
     EXPECT_EQ(QDir(cache.path() + "/Varmo-mini").entryList(QDir::Files),
               QStringList{QFileInfo(made).fileName()})
-        << "no part file is left";
+        << "no part file is left, nor the old one";
 
     CheckArchive next;
     const QStringList after = next.arguments(QStringLiteral("/bin/java"), helper_jar());
