@@ -45,6 +45,11 @@ TForm5::TForm5(QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(467, 315);
+}
+
+void TForm5::build() {
+    if (pageControl1_)
+        return;
     pageControl1_ = new QTabWidget(this);
     pageControl1_->setObjectName(QStringLiteral("PageControl1"));
     pageControl1_->setAccessibleName(QStringLiteral("О проекте Varmo"));
@@ -66,11 +71,15 @@ TForm5::TForm5(QWidget* parent)
 }
 
 void TForm5::FormActivate() {
+    build();
     memo1_->clear();
     memo1_->appendPlainText(version_);
 }
 
 bool TForm5::event(QEvent* e) {
+    // Polished just before the first showing: the contents are there before it.
+    if (e->type() == QEvent::Polish)
+        build();
     if (e->type() == QEvent::Show && screen())
         move(screen()->availableGeometry().center() - rect().center());
     if (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show)

@@ -15,10 +15,11 @@ public:
     // `st_version`, shown on the version tab.
     void setVersion(const QString& version) { version_ = version; }
 
-    QTabWidget& pageControl() { return *pageControl1_; }
-    QPlainTextEdit& versionMemo() { return *memo1_; }
-    QPlainTextEdit& aboutMemo() { return *memo2_; }
-    QPlainTextEdit& participantsMemo() { return *memo3_; }
+    // The contents are built when the window is first shown or one of them is asked for.
+    QTabWidget& pageControl() { return (build(), *pageControl1_); }
+    QPlainTextEdit& versionMemo() { return (build(), *memo1_); }
+    QPlainTextEdit& aboutMemo() { return (build(), *memo2_); }
+    QPlainTextEdit& participantsMemo() { return (build(), *memo3_); }
 
     void FormActivate();
 
@@ -26,6 +27,8 @@ protected:
     bool event(QEvent* e) override;
 
 private:
+    void build();
+
     QString version_;
     QTabWidget* pageControl1_ = nullptr;
     QPlainTextEdit* memo1_ = nullptr;

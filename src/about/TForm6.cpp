@@ -14,6 +14,11 @@ TForm6::TForm6(QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(458, 300);
+}
+
+void TForm6::build() {
+    if (memo1_)
+        return;
     memo1_ = new QPlainTextEdit(this);
     memo1_->setObjectName(QStringLiteral("Memo1"));
     memo1_->setAccessibleName(QStringLiteral("Автор"));
@@ -30,6 +35,7 @@ TForm6::TForm6(QWidget* parent)
 }
 
 void TForm6::FormActivate() {
+    build();
     memo1_->clear();
     if (!form5_)
         return;
@@ -39,6 +45,9 @@ void TForm6::FormActivate() {
 }
 
 bool TForm6::event(QEvent* e) {
+    // Polished just before the first showing: the contents are there before it.
+    if (e->type() == QEvent::Polish)
+        build();
     if (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show)
         FormActivate();
     return SecondaryWindow::event(e);

@@ -13,7 +13,8 @@ public:
 
     // The About window whose participants' list is shown.
     void setAboutWindow(TForm5* form5) { form5_ = form5; }
-    QPlainTextEdit& memo() { return *memo1_; }
+    // Built when the window is first shown or it is asked for.
+    QPlainTextEdit& memo() { return (build(), *memo1_); }
 
     void FormActivate();
 
@@ -21,6 +22,8 @@ protected:
     bool event(QEvent* e) override;
 
 private:
+    void build();
+
     TForm5* form5_ = nullptr;
     QPlainTextEdit* memo1_ = nullptr;
 };

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHash>
+#include <QIcon>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -192,6 +194,7 @@ void TForm1::buildCommands() {
         popupMenu1_->popup(editor_->viewport()->mapToGlobal(pos));
     });
 
+    QHash<QString, QIcon> icons;
     for (const CommandEntry& entry : command_table()) {
         const QString name = entry.name.toString();
         const QString text = QString::fromUtf8(entry.text);
@@ -222,8 +225,13 @@ void TForm1::buildCommands() {
         }
         action->setObjectName(name);
         // A button shows its icon, a menu item shows it beside its caption.
-        if (*entry.icon)
-            action->setIcon(QIcon(QString::fromLatin1(entry.icon)));
+        if (*entry.icon) {
+            // Read once per file: many items share one image.
+            QIcon& icon = icons[QLatin1String(entry.icon)];
+            if (icon.isNull())
+                icon = QIcon(QString::fromLatin1(entry.icon));
+            action->setIcon(icon);
+        }
         // The handler's name stays readable on the control, for tests and diagnostics.
         action->setProperty("handler", entry.handler.toString());
         action->setVisible(entry.visible);
