@@ -63,9 +63,12 @@ Application::Application(const QString& programPath, const QStringList& argument
 }
 
 void Application::show() {
-    // A file given at start is checked as soon as it is on the screen.
+    // A file given at start is checked as soon as it is on the screen; otherwise the helper is
+    // started then, ready for the first check.
     if (!state_.fullfilename.isEmpty())
         checkMarks_.checkAfterFirstPaint();
+    else
+        checkMarks_.startHelperAfterFirstPaint();
     form1_.showMaximized();
     QTimer::singleShot(0, &form1_, [this] {
         for (const QString& e : started_.errors)

@@ -88,6 +88,10 @@ void CheckMarks::checkAfterFirstPaint() {
     checkOnPaint_ = true;
 }
 
+void CheckMarks::startHelperAfterFirstPaint() {
+    warmOnPaint_ = true;
+}
+
 bool CheckMarks::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod)
         typing_ = true;
@@ -95,6 +99,18 @@ bool CheckMarks::eventFilter(QObject* watched, QEvent* event) {
         // Once this paint is done.
         checkOnPaint_ = false;
         timer_.start(0);
+    }
+    if (warmOnPaint_ && event->type() == QEvent::Paint && watched == editor_.viewport()) {
+        warmOnPaint_ = false;
+        // Late enough that the window's start is over, early enough for the first pause.
+        constexpr int kWarmUpMs = 1000;
+        QTimer::singleShot(kWarmUpMs, this, [this] {
+            if (client_ && (client_->running() || client_->checking()))
+                return;
+            if (CheckClient* c = helper())
+                c->check(-1, state_.workdir.path(), state_.dirfx, QStringLiteral("Main.java"),
+                         QByteArrayLiteral("class Main {}\n"));
+        });
     }
     if (watched == editor_.viewport()) {
         // The mouse resting on a mark: its message after a short pause.

@@ -40,6 +40,10 @@ public:
     // Starts a check once the editor has been drawn for the first time, so that the window
     // never waits for the helper.
     void checkAfterFirstPaint();
+    // Starts the helper a moment after the editor's first paint, with a check of a tiny class
+    // that nobody waits for, so the first real check finds it warm. For a start with nothing
+    // to check then.
+    void startHelperAfterFirstPaint();
     // The helper's client, set up with the current java and ready for a request (the member
     // list asks it too); null when there is no helper to ask.
     CheckClient* helper();
@@ -94,6 +98,7 @@ private:
     QString told_;
     bool typing_ = false;
     bool checkOnPaint_ = false;
+    bool warmOnPaint_ = false;
     // The check that comes is asked for by a save or a compile.
     bool forced_ = false;
     bool messagesLoaded_ = false;

@@ -188,3 +188,28 @@ TEST(CheckMarks, OpeningChecksAndALargeTextWaitsForASave) {
     QTest::qWait(50);
     EXPECT_TRUE(m.marks.client()->checking()) << "a save checks even a large text";
 }
+
+// A start with nothing to check: the helper is started a moment after the first paint, with a
+// check nobody waits for, so it is warm for the first real one; no mark and no message comes of
+// it.
+TEST(CheckMarks, TheHelperStartsAMomentAfterTheFirstPaintWhenNothingIsChecked) {
+    MarkedEditor m;
+    QSignalSpy shown(&m.marks, &CheckMarks::marksShown);
+    m.marks.startHelperAfterFirstPaint();
+    EXPECT_EQ(m.marks.client(), nullptr) << "nothing before the paint";
+    m.t.editor.viewport()->update();
+    QTRY_VERIFY_WITH_TIMEOUT(m.marks.client() && m.marks.client()->running(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m.marks.client()->checking(), 60000);
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_EQ(m.markedLines(), 0);
+    EXPECT_TRUE(m.t.dialogs.errors.isEmpty());
+
+    // The first real check goes to the running helper.
+    const qint64 pid = m.marks.client()->processId();
+    m.t.setText(kTwoErrors);
+    QTest::qWait(50);
+    m.marks.checkNow();
+    ASSERT_TRUE(m.waitMarks());
+    EXPECT_EQ(m.markedLines(), 2);
+    EXPECT_EQ(m.marks.client()->processId(), pid);
+}
