@@ -10,7 +10,7 @@ import time
 import pyatspi
 from gi.repository import GLib
 
-from atspi_find import find_editor
+from atspi_find import application, find_editor, ours
 
 LIST_NAME = 'Варианты дополнения'
 
@@ -43,7 +43,8 @@ def main():
 
     def on_event(event):
         try:
-            if event.source.getRole() in (pyatspi.ROLE_LIST, pyatspi.ROLE_LIST_ITEM):
+            if event.source.getRole() in (pyatspi.ROLE_LIST, pyatspi.ROLE_LIST_ITEM) and \
+                    ours(event.source):
                 heard.append({'type': event.type, 'name': event.source.name})
         except Exception:
             pass
@@ -53,14 +54,6 @@ def main():
         pyatspi.Registry.registerEventListener(on_event, kind)
     state = {'step': 'editor', 'editor': None, 'list': None, 'seen': {},
              'deadline': time.time() + 120, 'status': 1, 'waits': 0}
-    apps = pyatspi.Registry.getDesktop(0)
-
-    def app():
-        for a in apps:
-            if a is not None and a.name == app_name:
-                return a
-        return None
-
     def tick():
         if time.time() > state['deadline']:
             print('stuck at %s: heard %r' % (state['step'], heard), file=sys.stderr)
@@ -74,10 +67,22 @@ def main():
                 state['editor'].queryText().setCaretOffset(int(caret))
                 state['step'] = 'type'
         elif step == 'type':
-            keys(window_title, 'type', '--delay', '60', 'System.out.')
+            # Keys can go astray while other programs share the display: typed again (after
+            # what did arrive is taken back) until the list shows.
+            editor = state['editor']
+            editor.queryComponent().grabFocus()
+            text = editor.queryText()
+            typed = len(text.getText(int(caret), int(caret) + 40).split('\n')[0])
+            text.setCaretOffset(int(caret) + typed)
+            back = ['key', '--repeat', str(typed), 'BackSpace'] if typed else []
+            keys(window_title, *back, 'type', '--delay', '60', 'System.out.')
+            state['typed'] = time.time()
             state['step'] = 'list'
         elif step == 'list':
-            found = find_list(app())
+            if time.time() - state['typed'] > 8:
+                state['step'] = 'type'
+                return True
+            found = find_list(application(app_name))
             if found is not None and found.childCount >= 2 and \
                     found.getState().contains(pyatspi.STATE_SHOWING):
                 state['list'] = found

@@ -10,7 +10,7 @@ import time
 import pyatspi
 from gi.repository import GLib
 
-from atspi_find import find_editor
+from atspi_find import find_editor, ours
 
 
 def main():
@@ -19,7 +19,7 @@ def main():
 
     def on_description(event):
         try:
-            if event.source.name == editor_name:
+            if event.source.name == editor_name and ours(event.source):
                 heard.append(event.type)
         except Exception:
             pass

@@ -48,7 +48,11 @@ std::optional<QJsonObject> read_over_atspi(const QString& file, const char* scri
         return std::nullopt;
     }
     QProcess reader;
-    reader.setProcessEnvironment(env);
+    QProcessEnvironment readerEnv = env;
+    // Other tests may run programs of the same name on the same bus: the reader looks at this
+    // one only.
+    readerEnv.insert("VARMO_PID", QString::number(program.processId()));
+    reader.setProcessEnvironment(readerEnv);
     reader.start("/usr/bin/python3",
                  QStringList{QStringLiteral(VARMO_SOURCE_DIR "/tests/e2e/") + script, "Varmo-mini",
                              QStringLiteral("Редактор")} +
