@@ -77,8 +77,9 @@ void CheckArchive::makeIfMissing() {
             QFile::remove(old.absoluteFilePath());
     training_ = new QProcess(this);
     training_->setProperty("archive", part);
-    training_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // The JVM lists every class it leaves out of an archive: nothing anyone needs to read.
     training_->setStandardOutputFile(QProcess::nullDevice());
+    training_->setStandardErrorFile(QProcess::nullDevice());
     training_->setProcessEnvironment(child_environment());
     training_->setWorkingDirectory(target.absolutePath());
     // The training ends with the editor, even when the editor is killed.
