@@ -12,6 +12,7 @@
 
 #include <csignal>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 
 CheckArchive::CheckArchive(QObject* parent) : QObject(parent) {}
 
@@ -82,8 +83,12 @@ void CheckArchive::makeIfMissing() {
     training_->setStandardErrorFile(QProcess::nullDevice());
     training_->setProcessEnvironment(child_environment());
     training_->setWorkingDirectory(target.absolutePath());
-    // The training ends with the editor, even when the editor is killed.
-    training_->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    // The training ends with the editor, even when the editor is killed, and gives way to
+    // everything else the machine does.
+    training_->setChildProcessModifier([] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        ::setpriority(PRIO_PROCESS, 0, 19);
+    });
     connect(training_, &QProcess::finished, this, [this, part](int code, QProcess::ExitStatus how) {
         training_->deleteLater();
         training_ = nullptr;

@@ -234,8 +234,12 @@ void CheckMarks::onChecked(const CheckAnswer& answer) {
     // Typing since the request outdated it; the next check follows the typing.
     if (answer.id != generation_)
         return;
-    // Once the helper has answered, its class-data archive is made for the next start.
-    archive_->makeIfMissing();
+    // Once the helper has answered, its class-data archive is made for the next start: later,
+    // when the pupil has settled in, not while the editor is starting.
+    if (!archiveAsked_) {
+        archiveAsked_ = true;
+        QTimer::singleShot(kArchiveAfterMs, archive_, &CheckArchive::makeIfMissing);
+    }
     clearMarks();
     SourceEditor& ed = editor_;
     const qsizetype length = ed.byteLength();

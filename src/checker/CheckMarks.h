@@ -51,6 +51,8 @@ public:
     void gotoMark(bool forward);
 
     static constexpr int kDelayMs = 700;
+    // How long after the helper's first answer its class-data archive is made (when missing).
+    static constexpr int kArchiveAfterMs = 30000;
     static constexpr int kRestMs = 600;
     // Checking a text this large takes the helper many seconds: it is not checked at pauses in
     // typing, at start or on opening, only when the pupil saves or compiles it.
@@ -99,6 +101,7 @@ private:
     bool typing_ = false;
     bool checkOnPaint_ = false;
     bool warmOnPaint_ = false;
+    bool archiveAsked_ = false;
     // The check that comes is asked for by a save or a compile.
     bool forced_ = false;
     bool messagesLoaded_ = false;
