@@ -50,3 +50,6 @@ struct TextEdit {
 // edit brings back, so an undo returns the pupil to that place and not to the end of the file.
 std::vector<TextEdit> whitespace_edits(const QByteArray& before, const QByteArray& after,
                                        qsizetype caretLineStart);
+// The edits point into `after`, which must outlive them.
+std::vector<TextEdit> whitespace_edits(const QByteArray& before, QByteArray&& after,
+                                       qsizetype caretLineStart) = delete;

@@ -141,7 +141,8 @@ TEST(Reindent, WhitespaceEditsCoverTheChangedSpanAndEndTheFirstAtTheCaretsLine) 
     EXPECT_TRUE(whitespace_edits(after, after, 0).empty());
     // Tabs turned into blanks of the same width still count as a change.
     const QByteArray tabbed = "class A {\n\tint x;\n}\n";
-    const auto edits = whitespace_edits(tabbed, reindent_java(tabbed).text, 0);
+    const QByteArray blanked = reindent_java(tabbed).text;
+    const auto edits = whitespace_edits(tabbed, blanked, 0);
     ASSERT_EQ(edits.size(), 1u);
     EXPECT_EQ(edits[0].text, "    ");
 }
