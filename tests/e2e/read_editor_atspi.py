@@ -12,7 +12,8 @@ from atspi_find import find_editor
 
 def main():
     app_name, editor_name, move_to = sys.argv[1], sys.argv[2], int(sys.argv[3])
-    deadline = time.time() + 40
+    # As long as the other readers wait: a sanitized build under load starts slowly.
+    deadline = time.time() + 120
     while time.time() < deadline:
         editor = find_editor(app_name, editor_name)
         if editor is not None:
