@@ -21,7 +21,7 @@ CheckArchive::~CheckArchive() {
         training_->disconnect(this);
         training_->kill();
         training_->waitForFinished(1000);
-        QFile::remove(training_->property("archive").toString());
+        QFile::remove(part_);
     }
 }
 
@@ -69,7 +69,7 @@ void CheckArchive::makeIfMissing() {
         return;
     // Written under a name of its own and renamed when whole, so a helper never reads half an
     // archive and two editors training at once do not meet.
-    const QString part = path_ + QStringLiteral(".%1.part").arg(QCoreApplication::applicationPid());
+    part_ = path_ + QStringLiteral(".%1.part").arg(QCoreApplication::applicationPid());
     // Parts left by an editor that was killed while its training ran: a training takes
     // seconds, so an old part is nobody's.
     const QDir folder = target.absoluteDir();
@@ -77,7 +77,6 @@ void CheckArchive::makeIfMissing() {
         if (old.lastModified().secsTo(QDateTime::currentDateTime()) > 600)
             QFile::remove(old.absoluteFilePath());
     training_ = new QProcess(this);
-    training_->setProperty("archive", part);
     // The JVM lists every class it leaves out of an archive: nothing anyone needs to read.
     training_->setStandardOutputFile(QProcess::nullDevice());
     training_->setStandardErrorFile(QProcess::nullDevice());
@@ -89,24 +88,24 @@ void CheckArchive::makeIfMissing() {
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         ::setpriority(PRIO_PROCESS, 0, 19);
     });
-    connect(training_, &QProcess::finished, this, [this, part](int code, QProcess::ExitStatus how) {
-        training_->deleteLater();
-        training_ = nullptr;
-        bool made = false;
-        if (how == QProcess::NormalExit && code == 0 && QFileInfo::exists(part)) {
-            QFile::remove(path_);
-            made = QFile::rename(part, path_);
-        }
-        QFile::remove(part);
-        Q_EMIT trained(made);
+    connect(training_, &QProcess::finished, this, [this](int code, QProcess::ExitStatus how) {
+        endTraining(how == QProcess::NormalExit && code == 0);
     });
-    connect(training_, &QProcess::errorOccurred, this, [this, part](QProcess::ProcessError e) {
-        if (e != QProcess::FailedToStart)
-            return;
-        training_->deleteLater();
-        training_ = nullptr;
-        QFile::remove(part);
-        Q_EMIT trained(false);
+    connect(training_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart)
+            endTraining(false);
     });
-    training_->start(java_, checker_arguments(jar_, ArchiveUse::Write, part));
+    training_->start(java_, checker_arguments(jar_, ArchiveUse::Write, part_));
+}
+
+void CheckArchive::endTraining(bool succeeded) {
+    training_->deleteLater();
+    training_ = nullptr;
+    bool made = false;
+    if (succeeded && QFileInfo::exists(part_)) {
+        QFile::remove(path_);
+        made = QFile::rename(part_, path_);
+    }
+    QFile::remove(part_);
+    Q_EMIT trained(made);
 }

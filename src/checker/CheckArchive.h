@@ -33,10 +33,15 @@ Q_SIGNALS:
     void trained(bool made);
 
 private:
+    // The training ended, `succeeded` when the JVM ended normally: the archive is put in place.
+    void endTraining(bool succeeded);
+
     QString java_;
     QString jar_;
     QString path_;
     QStringList arguments_;
+    // Where the running training writes, renamed to `path_` when whole.
+    QString part_;
     QProcess* training_ = nullptr;
     bool tried_ = false;
 };

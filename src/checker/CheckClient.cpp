@@ -31,6 +31,11 @@ void CheckClient::setCommand(const QString& program, const QStringList& argument
 void CheckClient::stopProcess() {
     if (!process_)
         return;
+    killProcess();
+    lost();
+}
+
+void CheckClient::killProcess() {
     QProcess* p = process_;
     process_ = nullptr;
     p->disconnect(this);
@@ -39,17 +44,21 @@ void CheckClient::stopProcess() {
         p->waitForFinished(1000);
     }
     delete p;
-    lost();
 }
 
-void CheckClient::lost() {
+void CheckClient::takeBackRequests() {
     buffer_.clear();
-    // A check at the old helper is asked again of the next one; a completion is not (the list
-    // it was for closes, and the next request starts the helper again).
+    // A check at the old helper is asked again of the next one.
     if (!checks_.inFlight.isEmpty() && checks_.waiting.isEmpty())
         checks_.waiting = checks_.inFlight;
     checks_.inFlight.clear();
     completions_.inFlight.clear();
+}
+
+void CheckClient::lost() {
+    takeBackRequests();
+    // A completion is not asked again: the list it was for closes, and the next request starts
+    // the helper again.
     completions_.waiting.clear();
     Q_EMIT ended();
 }
@@ -83,17 +92,8 @@ void CheckClient::stopLargeCheck() {
     // beside it, and the compiler cannot be stopped halfway: the helper is ended (this is no
     // failure, and nobody is told), and the check is asked again once the completion is
     // answered.
-    QProcess* p = process_;
-    process_ = nullptr;
-    p->disconnect(this);
-    p->kill();
-    p->waitForFinished(1000);
-    delete p;
-    buffer_.clear();
-    if (checks_.waiting.isEmpty())
-        checks_.waiting = checks_.inFlight;
-    checks_.inFlight.clear();
-    completions_.inFlight.clear();
+    killProcess();
+    takeBackRequests();
 }
 
 void CheckClient::start() {

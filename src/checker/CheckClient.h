@@ -61,6 +61,9 @@ private:
     void onEnded(const QString& why);
     void stopProcess();
     void stopLargeCheck();
+    void killProcess();
+    // Clears what was at the helper, keeping a check to be asked again.
+    void takeBackRequests();
 
     QProcess* process_ = nullptr;
     QString program_;

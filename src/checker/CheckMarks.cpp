@@ -85,32 +85,32 @@ void CheckMarks::watchCommands(HandlerMap& handlers, const QList<HandlerId>& sav
 }
 
 void CheckMarks::checkAfterFirstPaint() {
-    checkOnPaint_ = true;
+    onFirstPaint_ = FirstPaint::Check;
 }
 
 void CheckMarks::startHelperAfterFirstPaint() {
-    warmOnPaint_ = true;
+    onFirstPaint_ = FirstPaint::StartHelper;
 }
 
 bool CheckMarks::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod)
         typing_ = true;
-    if (checkOnPaint_ && event->type() == QEvent::Paint && watched == editor_.viewport()) {
-        // Once this paint is done.
-        checkOnPaint_ = false;
-        timer_.start(0);
-    }
-    if (warmOnPaint_ && event->type() == QEvent::Paint && watched == editor_.viewport()) {
-        warmOnPaint_ = false;
-        // Late enough that the window's start is over, early enough for the first pause.
-        constexpr int kWarmUpMs = 1000;
-        QTimer::singleShot(kWarmUpMs, this, [this] {
-            if (client_ && (client_->running() || client_->checking()))
-                return;
-            if (CheckClient* c = helper())
-                c->check(-1, state_.workdir.path(), state_.dirfx, QStringLiteral("Main.java"),
-                         QByteArrayLiteral("class Main {}\n"));
-        });
+    if (onFirstPaint_ != FirstPaint::Nothing && event->type() == QEvent::Paint &&
+        watched == editor_.viewport()) {
+        const FirstPaint action = std::exchange(onFirstPaint_, FirstPaint::Nothing);
+        // A check once this paint is done; the helper alone late enough that the window's start
+        // is over, early enough for the first pause.
+        constexpr int kStartHelperMs = 1000;
+        if (action == FirstPaint::Check)
+            timer_.start(0);
+        else
+            QTimer::singleShot(kStartHelperMs, this, [this] {
+                if (client_ && (client_->running() || client_->checking()))
+                    return;
+                if (CheckClient* c = helper())
+                    c->check(-1, state_.workdir.path(), state_.dirfx, QStringLiteral("Main.java"),
+                             QByteArrayLiteral("class Main {}\n"));
+            });
     }
     if (watched == editor_.viewport()) {
         // The mouse resting on a mark: its message after a short pause.

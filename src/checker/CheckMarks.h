@@ -99,8 +99,9 @@ private:
     // The last reason for not checking that went to standard error (said once, not per key).
     QString told_;
     bool typing_ = false;
-    bool checkOnPaint_ = false;
-    bool warmOnPaint_ = false;
+    // What the editor's first paint sets off.
+    enum class FirstPaint { Nothing, Check, StartHelper };
+    FirstPaint onFirstPaint_ = FirstPaint::Nothing;
     bool archiveAsked_ = false;
     // The check that comes is asked for by a save or a compile.
     bool forced_ = false;

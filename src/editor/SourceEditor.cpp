@@ -497,21 +497,19 @@ qsizetype SourceEditor::lineEnd(int line) const {
 
 void SourceEditor::replaceRange(qsizetype from, qsizetype to, QByteArrayView text) {
     // Through the target, which takes a length, so the text may hold NUL bytes.
-    SendScintilla(SCI_BEGINUNDOACTION);
+    const UndoStep step(*this);
     SendScintilla(SCI_SETTARGETRANGE, long(from), long(to));
     SendScintilla(SCI_REPLACETARGET, text.size(), text.constData());
     SendScintilla(SCI_SETEMPTYSELECTION, long(from + text.size()));
-    SendScintilla(SCI_ENDUNDOACTION);
 }
 
 void SourceEditor::replaceRanges(const QList<ByteRange>& ranges, const QByteArray& text) {
     // From the last to the first, so that the positions before stay valid.
-    SendScintilla(SCI_BEGINUNDOACTION);
+    const UndoStep step(*this);
     for (qsizetype i = ranges.size() - 1; i >= 0; --i) {
         SendScintilla(SCI_SETTARGETRANGE, long(ranges[i].from), long(ranges[i].to));
         SendScintilla(SCI_REPLACETARGET, text.size(), text.constData());
     }
-    SendScintilla(SCI_ENDUNDOACTION);
 }
 
 SourceEditor::UndoStep::UndoStep(SourceEditor& editor) : editor_(editor) {

@@ -53,7 +53,7 @@ def main():
                  'object:selection-changed', 'object:active-descendant-changed'):
         pyatspi.Registry.registerEventListener(on_event, kind)
     state = {'step': 'editor', 'editor': None, 'list': None, 'seen': {},
-             'deadline': time.time() + 120, 'status': 1, 'waits': 0}
+             'deadline': time.time() + 120, 'status': 1}
     def tick():
         if time.time() > state['deadline']:
             print('stuck at %s: heard %r' % (state['step'], heard), file=sys.stderr)
