@@ -227,9 +227,17 @@ bool is_checkable_name(const QString& fileName) {
 }
 
 QStringList checker_arguments(const QString& jar, ArchiveUse use, const QString& archive) {
+    // The heap starts small with a fixed young generation: one check of a pupil's file allocates
+    // about 15 MB and keeps a few, so an eden of 18 MB and survivor spaces that hold what a check
+    // keeps mean about one quick collection a check and nothing promoted early. Left to its
+    // default the young generation is a third of the maximum, and the helper touches (and keeps
+    // resident) all of it; a fixed one also halves the time a large text's check takes.
     QStringList args{QStringLiteral("-XX:+UseSerialGC"),
                      QStringLiteral("-Xshare:auto"),
                      QStringLiteral("-XX:TieredStopAtLevel=1"),
+                     QStringLiteral("-Xms36m"),
+                     QStringLiteral("-Xmn24m"),
+                     QStringLiteral("-XX:SurvivorRatio=6"),
                      QStringLiteral("-Xmx256m"),
                      QStringLiteral("-XX:ReservedCodeCacheSize=24m"),
                      QStringLiteral("-Xlog:disable"),
