@@ -47,9 +47,7 @@ TForm5::TForm5(QWidget* parent)
     setFixedSize(467, 315);
 }
 
-void TForm5::build() {
-    if (pageControl1_)
-        return;
+void TForm5::buildControls() {
     pageControl1_ = new QTabWidget(this);
     pageControl1_->setObjectName(QStringLiteral("PageControl1"));
     pageControl1_->setAccessibleName(QStringLiteral("О проекте Varmo"));
@@ -71,15 +69,12 @@ void TForm5::build() {
 }
 
 void TForm5::FormActivate() {
-    build();
+    ensureBuilt();
     memo1_->clear();
     memo1_->appendPlainText(version_);
 }
 
 bool TForm5::event(QEvent* e) {
-    // Polished just before the first showing: the contents are there before it.
-    if (e->type() == QEvent::Polish)
-        build();
     if (e->type() == QEvent::Show && screen())
         move(screen()->availableGeometry().center() - rect().center());
     if (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show)

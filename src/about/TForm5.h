@@ -16,19 +16,18 @@ public:
     void setVersion(const QString& version) { version_ = version; }
 
     // The contents are built when the window is first shown or one of them is asked for.
-    QTabWidget& pageControl() { return (build(), *pageControl1_); }
-    QPlainTextEdit& versionMemo() { return (build(), *memo1_); }
-    QPlainTextEdit& aboutMemo() { return (build(), *memo2_); }
-    QPlainTextEdit& participantsMemo() { return (build(), *memo3_); }
+    QTabWidget& pageControl() { return (ensureBuilt(), *pageControl1_); }
+    QPlainTextEdit& versionMemo() { return (ensureBuilt(), *memo1_); }
+    QPlainTextEdit& aboutMemo() { return (ensureBuilt(), *memo2_); }
+    QPlainTextEdit& participantsMemo() { return (ensureBuilt(), *memo3_); }
 
     void FormActivate();
 
 protected:
     bool event(QEvent* e) override;
+    void buildControls() override;
 
 private:
-    void build();
-
     QString version_;
     QTabWidget* pageControl1_ = nullptr;
     QPlainTextEdit* memo1_ = nullptr;

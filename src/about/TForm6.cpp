@@ -16,9 +16,7 @@ TForm6::TForm6(QWidget* parent)
     setFixedSize(458, 300);
 }
 
-void TForm6::build() {
-    if (memo1_)
-        return;
+void TForm6::buildControls() {
     memo1_ = new QPlainTextEdit(this);
     memo1_->setObjectName(QStringLiteral("Memo1"));
     memo1_->setAccessibleName(QStringLiteral("Автор"));
@@ -35,7 +33,7 @@ void TForm6::build() {
 }
 
 void TForm6::FormActivate() {
-    build();
+    ensureBuilt();
     memo1_->clear();
     if (!form5_)
         return;
@@ -45,9 +43,6 @@ void TForm6::FormActivate() {
 }
 
 bool TForm6::event(QEvent* e) {
-    // Polished just before the first showing: the contents are there before it.
-    if (e->type() == QEvent::Polish)
-        build();
     if (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show)
         FormActivate();
     return SecondaryWindow::event(e);

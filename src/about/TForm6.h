@@ -14,16 +14,15 @@ public:
     // The About window whose participants' list is shown.
     void setAboutWindow(TForm5* form5) { form5_ = form5; }
     // Built when the window is first shown or it is asked for.
-    QPlainTextEdit& memo() { return (build(), *memo1_); }
+    QPlainTextEdit& memo() { return (ensureBuilt(), *memo1_); }
 
     void FormActivate();
 
 protected:
     bool event(QEvent* e) override;
+    void buildControls() override;
 
 private:
-    void build();
-
     TForm5* form5_ = nullptr;
     QPlainTextEdit* memo1_ = nullptr;
 };

@@ -17,7 +17,9 @@ TForm2::TForm2(QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     resize(690, 363);
+}
 
+void TForm2::buildControls() {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -39,9 +41,6 @@ TForm2::TForm2(QWidget* parent)
     for (QPushButton* b : {bitBtn1, bitBtn2, button1, button2, bitBtn3})
         buttons->addWidget(b);
     buttons->addStretch(1);
-    // The commands on the list run only once attach() gave them.
-    for (QPushButton* b : {bitBtn1, bitBtn2, button2})
-        b->setEnabled(false);
     connect(button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(bitBtn3, &QPushButton::clicked, this, &QDialog::close);
 
@@ -50,6 +49,7 @@ TForm2::TForm2(QWidget* parent)
     listBox1_->setAccessibleName(QStringLiteral("Список Jar+"));
     listBox1_->setSelectionMode(QAbstractItemView::SingleSelection);
     column->addWidget(listBox1_, 1);
+    connectButtons();
 }
 
 QPushButton* TForm2::addButton(const char* name, const QString& caption) {
@@ -64,13 +64,19 @@ QPushButton* TForm2::addButton(const char* name, const QString& caption) {
 void TForm2::attach(Workbench& bench, const HandlerMap& handlers) {
     bench_ = &bench;
     formActivate_ = handlers.value(cmd::form2::FormActivate);
+    buttonHandlers_ = handlers;
+    if (listBox1_)
+        connectButtons();
+}
+
+void TForm2::connectButtons() {
     const std::pair<ControlId, HandlerId> buttons[] = {
         {cmd::form2::BitBtn1, cmd::form2::BitBtn1Click},
         {cmd::form2::BitBtn2, cmd::form2::BitBtn2Click},
         {cmd::form2::Button2, cmd::form2::Button2Click}};
     for (const auto& [name, handlerName] : buttons) {
         auto* button = findChild<QPushButton*>(name.toString());
-        const auto handler = handlers.value(handlerName);
+        const auto handler = buttonHandlers_.value(handlerName);
         button->setEnabled(bool(handler));
         if (handler)
             connect(button, &QPushButton::clicked, this, [this, handler] { bench_->run(handler); });
@@ -78,6 +84,9 @@ void TForm2::attach(Workbench& bench, const HandlerMap& handlers) {
 }
 
 QStringList TForm2::entries() const {
+    // Nothing can have been put in a list that was never made.
+    if (!listBox1_)
+        return {};
     QStringList list;
     for (int i = 0; i < listBox1_->count(); ++i)
         list << listBox1_->item(i)->text();
@@ -85,11 +94,13 @@ QStringList TForm2::entries() const {
 }
 
 void TForm2::setEntries(const QStringList& entries) {
+    ensureBuilt();
     listBox1_->clear();
     listBox1_->addItems(entries);
 }
 
 void TForm2::append(const QString& entry) {
+    ensureBuilt();
     listBox1_->addItem(entry);
 }
 

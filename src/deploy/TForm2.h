@@ -11,7 +11,8 @@ struct Workbench;
 
 // The Jar+ window: the extra files and folders of the jar in the list box ListBox1, under a
 // panel with "+ Файл", "+ Папка", "Удалить", "Сохранить" and "Закрыть". The list stays in
-// memory between openings; the window's commands (JarListCommands) read and write it.
+// memory between openings; the window's commands (JarListCommands) read and write it. The
+// controls are made when the window is first shown or the list is first filled.
 class TForm2 : public SecondaryWindow, public JarList {
     Q_OBJECT
 public:
@@ -26,18 +27,23 @@ public:
     void setEntries(const QStringList& entries) override;
     void append(const QString& entry) override;
 
-    QListWidget& listBox() { return *listBox1_; }
+    QListWidget& listBox() { return (ensureBuilt(), *listBox1_); }
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void buildControls() override;
 
 private:
     QPushButton* addButton(const char* name, const QString& caption);
+    // Runs the handlers attach() gave on the buttons of their names; a button without one
+    // stays disabled.
+    void connectButtons();
     // "Удалить": the selected entry goes; nothing without a selection.
     void Button1Click();
 
     Workbench* bench_ = nullptr;
     std::function<void()> formActivate_;
+    HandlerMap buttonHandlers_;
     QFrame* panel1_ = nullptr;
     QListWidget* listBox1_ = nullptr;
 };

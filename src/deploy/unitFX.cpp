@@ -29,6 +29,10 @@ QList<QCheckBox*> add_fx_module_boxes(QWidget* parent, QBoxLayout* layout) {
 
 TForm9::TForm9(QWidget* parent)
     : SecondaryWindow(QStringLiteral("Form9"), QStringLiteral("INITFX"), parent) {
+    setFixedSize(925, 179);
+}
+
+void TForm9::buildControls() {
     auto* panel = named(new QFrame(this), "Panel1", QStringLiteral("JavaFX"));
     panel->setFrameShape(QFrame::Panel);
     panel->setFrameShadow(QFrame::Raised);
@@ -65,8 +69,6 @@ TForm9::TForm9(QWidget* parent)
 
     connect(button8, &QPushButton::clicked, this, [this] { Button8Click(); });
     connect(button7, &QPushButton::clicked, this, [this] { Button7Click(); });
-
-    setFixedSize(925, 179);
 }
 
 void TForm9::attach(Workbench& bench, Writer writer) {
@@ -74,9 +76,9 @@ void TForm9::attach(Workbench& bench, Writer writer) {
     writer_ = std::move(writer);
 }
 
-QList<bool> TForm9::checkedModules() const {
+QList<bool> TForm9::checkedModules() {
     QList<bool> checked;
-    for (const QCheckBox* box : boxes_)
+    for (const QCheckBox* box : moduleBoxes())
         checked << box->isChecked();
     return checked;
 }

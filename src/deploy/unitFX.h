@@ -16,7 +16,8 @@ struct Workbench;
 QList<QCheckBox*> add_fx_module_boxes(QWidget* parent, QBoxLayout* layout);
 
 // The INITFX window: which JavaFX modules the launcher settings name. The eight boxes keep
-// their state for the whole run.
+// their state for the whole run; they and the other controls are made when the window is first
+// shown or a box is asked for.
 class TForm9 : public SecondaryWindow {
     Q_OBJECT
 public:
@@ -30,14 +31,17 @@ public:
     void attach(Workbench& bench, Writer writer);
 
     // CheckBox2 to CheckBox9.
-    QList<QCheckBox*> moduleBoxes() const { return boxes_; }
-    QList<bool> checkedModules() const;
+    QList<QCheckBox*> moduleBoxes() { return (ensureBuilt(), boxes_); }
+    QList<bool> checkedModules();
 
     // "Создать скрипт": writes the file and closes the window; the window stays open when the
     // editor is empty or the file cannot be written (the error is reported).
     void Button8Click();
     // "Закрыть".
     void Button7Click() { reject(); }
+
+protected:
+    void buildControls() override;
 
 private:
     Workbench* bench_ = nullptr;

@@ -33,6 +33,9 @@ TEST(JarWindow, ControlsInTheirOrder) {
     EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(form.windowFlags() & Qt::WindowCloseButtonHint);
 
+    // The controls cost the program's start nothing: they come with the first showing or use.
+    EXPECT_FALSE(form.findChild<QFrame*>(QStringLiteral("Panel1")));
+    form.ensureBuilt();
     auto* panel = form.findChild<QFrame*>(QStringLiteral("Panel1"));
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->height(), 64);
@@ -84,6 +87,7 @@ TEST(JarWindow, DeleteTakesTheSelectedEntryOnlyAndCloseKeepsTheList) {
 TEST(JarWindow, OpeningReloadsTheListFileOnceAndButtonsRunTheirCommands) {
     TestBench t;
     TForm2 form;
+    form.ensureBuilt();
     // Before attach() the list commands cannot run.
     for (ControlId name : {cmd::form2::BitBtn1, cmd::form2::BitBtn2, cmd::form2::Button2})
         EXPECT_FALSE(button(form, name.text())->isEnabled()) << name;
