@@ -1,6 +1,7 @@
 #include "app/TForm1.h"
 
 #include "app/command_table.h"
+#include "app/icon_pixels.h"
 #include "editor/FindBar.h"
 #include "editor/SourceEditor.h"
 
@@ -20,11 +21,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-// The icons live in the core library's resource; a static library has to register it by hand.
-static void init_resources() {
-    Q_INIT_RESOURCE(varmo);
-}
 
 namespace {
 
@@ -49,7 +45,6 @@ QPlainTextEdit* make_memo(const char* name, const QString& accessibleName, QWidg
 } // namespace
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
-    init_resources();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Varmo"));
     resize(974, 544);
@@ -229,7 +224,7 @@ void TForm1::buildCommands() {
             // Read once per file: many items share one image.
             QIcon& icon = icons[QLatin1String(entry.icon)];
             if (icon.isNull())
-                icon = QIcon(QString::fromLatin1(entry.icon));
+                icon = icon_of(entry.icon);
             action->setIcon(icon);
         }
         // The handler's name stays readable on the control, for tests and diagnostics.
