@@ -54,10 +54,12 @@ void EditorAccessible::setListener(Listener l) {
     listener = l;
 }
 
+// The line index is made when an offset is first asked for, not here: Qt makes this interface
+// whenever a control's accessible name is set, screen reader or not, and Scintilla keeps the
+// index up to date on every change once it is there, which makes loading a large file take
+// more than twice as long.
 EditorAccessible::EditorAccessible(QsciScintillaBase* editor)
-    : QAccessibleWidget(editor, QAccessible::EditableText) {
-    ensure_index(editor);
-}
+    : QAccessibleWidget(editor, QAccessible::EditableText) {}
 
 QsciScintillaBase* EditorAccessible::editor() const {
     return static_cast<QsciScintillaBase*>(widget());
