@@ -456,8 +456,18 @@ public final class VarmoCheck {
      * A run that loads what checks and completions need, and ends: started with
      * -XX:ArchiveClassesAtExit, it leaves the class-data archive that later helpers start from.
      */
-    static void train(VarmoCheck checker, VarmoMembers members) {
-        String folder = System.getProperty("java.io.tmpdir");
+    static void train(VarmoCheck checker, VarmoMembers members) throws IOException {
+        // An empty folder of its own: the source's folder is the class path, and what happens to
+        // lie in the system's temporary folder (a large source) must not be read.
+        java.nio.file.Path dir = java.nio.file.Files.createTempDirectory("varmo-train");
+        try {
+            trainIn(dir.toString(), checker, members);
+        } finally {
+            java.nio.file.Files.deleteIfExists(dir);
+        }
+    }
+
+    static void trainIn(String folder, VarmoCheck checker, VarmoMembers members) {
         String source = "import java.util.*;\n"
                 + "public class Train {\n"
                 + "    interface Shape { double area(); }\n"
