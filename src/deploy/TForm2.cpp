@@ -63,8 +63,7 @@ QPushButton* TForm2::addButton(const char* name, const QString& caption) {
 
 void TForm2::attach(Workbench& bench, const HandlerMap& handlers) {
     bench_ = &bench;
-    formActivate_ = handlers.value(cmd::form2::FormActivate);
-    buttonHandlers_ = handlers;
+    handlers_ = handlers;
     if (listBox1_)
         connectButtons();
 }
@@ -76,7 +75,7 @@ void TForm2::connectButtons() {
         {cmd::form2::Button2, cmd::form2::Button2Click}};
     for (const auto& [name, handlerName] : buttons) {
         auto* button = findChild<QPushButton*>(name.toString());
-        const auto handler = buttonHandlers_.value(handlerName);
+        const auto handler = handlers_.value(handlerName);
         button->setEnabled(bool(handler));
         if (handler)
             connect(button, &QPushButton::clicked, this, [this, handler] { bench_->run(handler); });
@@ -114,6 +113,7 @@ void TForm2::showEvent(QShowEvent* event) {
     SecondaryWindow::showEvent(event);
     // Opening the window reloads the saved list; the focus coming back from the window's own
     // choosers does not.
-    if (formActivate_ && !event->spontaneous())
-        bench_->run(formActivate_);
+    const auto formActivate = handlers_.value(cmd::form2::FormActivate);
+    if (formActivate && !event->spontaneous())
+        bench_->run(formActivate);
 }

@@ -42,8 +42,8 @@ private:
     void Button1Click();
 
     Workbench* bench_ = nullptr;
-    std::function<void()> formActivate_;
-    HandlerMap buttonHandlers_;
+    // What attach() gave: the buttons' handlers and the one run at each opening.
+    HandlerMap handlers_;
     QFrame* panel1_ = nullptr;
     QListWidget* listBox1_ = nullptr;
 };
