@@ -31,11 +31,52 @@ def ours(acc):
 
 
 def application(app_name):
-    """The running application `app_name` under test, or None."""
-    for app in pyatspi.Registry.getDesktop(0):
-        if app is not None and app.name == app_name and ours(app):
-            return app
+    """The running application `app_name` under test, or None. Each look asks the bus afresh:
+    libatspi keeps what it read (the desktop's applications, an object's children), and what it
+    read while the program was still starting would otherwise stay."""
+    desktop = pyatspi.Registry.getDesktop(0)
+    desktop.clearCache()
+    for app in desktop:
+        try:
+            if app is not None and app.name == app_name and ours(app):
+                return app
+        except Exception:
+            continue
     return None
+
+
+def describe(app_name, depth=3):
+    """What the bus shows, for a failure message: every application with its process, and the
+    tree of the one under test down to `depth`."""
+    lines = []
+
+    def walk(acc, level):
+        try:
+            lines.append('  ' * level + '%s %r (%d children)'
+                         % (acc.getRoleName(), acc.name, acc.childCount))
+            if level < depth:
+                for i in range(acc.childCount):
+                    walk(acc.getChildAtIndex(i), level + 1)
+        except Exception as e:
+            lines.append('  ' * level + 'error: %s' % e)
+
+    try:
+        # Looked for first: the desktop's first answer in a process can be empty.
+        app = application(app_name)
+        for other in pyatspi.Registry.getDesktop(0):
+            try:
+                lines.append('application %r, process %d'
+                             % (other.name, other.get_process_id()))
+            except Exception as e:
+                lines.append('application: error: %s' % e)
+        if app is None:
+            lines.append('%s (process %s) is not on the bus'
+                         % (app_name, os.environ.get('VARMO_PID', '?')))
+        else:
+            walk(app, 0)
+    except Exception as e:
+        lines.append('the bus: error: %s' % e)
+    return '\n'.join(lines)
 
 
 def find_editor(app_name, editor_name):

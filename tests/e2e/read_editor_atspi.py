@@ -7,7 +7,7 @@ import time
 
 import pyatspi
 
-from atspi_find import find_editor
+from atspi_find import describe, find_editor
 
 
 def main():
@@ -28,7 +28,7 @@ def main():
                               'line': line[0]}, ensure_ascii=False))
             return 0
         time.sleep(0.5)
-    print('editor not found', file=sys.stderr)
+    print('editor not found\n' + describe(app_name), file=sys.stderr)
     return 1
 
 

@@ -10,7 +10,7 @@ import time
 import pyatspi
 from gi.repository import GLib
 
-from atspi_find import application, find_editor, ours
+from atspi_find import application, describe, find_editor, ours
 
 LIST_NAME = 'Варианты дополнения'
 
@@ -56,7 +56,8 @@ def main():
              'deadline': time.time() + 120, 'status': 1}
     def tick():
         if time.time() > state['deadline']:
-            print('stuck at %s: heard %r' % (state['step'], heard), file=sys.stderr)
+            print('stuck at %s: heard %r\n%s' % (state['step'], heard, describe(app_name)),
+                  file=sys.stderr)
             pyatspi.Registry.stop()
             return False
         step = state['step']

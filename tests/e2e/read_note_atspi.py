@@ -10,7 +10,7 @@ import time
 import pyatspi
 from gi.repository import GLib
 
-from atspi_find import find_editor, ours
+from atspi_find import describe, find_editor, ours
 
 
 def main():
@@ -30,7 +30,8 @@ def main():
 
     def tick():
         if time.time() > state['deadline']:
-            print('no message at the caret: heard %r' % heard, file=sys.stderr)
+            print('no message at the caret: heard %r\n%s' % (heard, describe(app_name)),
+                  file=sys.stderr)
             pyatspi.Registry.stop()
             return False
         if state['editor'] is None:
