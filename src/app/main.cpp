@@ -1,4 +1,5 @@
 #include "app/Application.h"
+#include "app/BakedIconStyle.h"
 
 #include <QApplication>
 #include <QDir>
@@ -11,6 +12,8 @@ int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Varmo-mini"));
+    // The style Qt chose (or the one -style named), with baked arrows on its extension buttons.
+    QApplication::setStyle(new BakedIconStyle(QApplication::style()->name()));
 
     install_russian_translations();
 

@@ -1,15 +1,20 @@
 // Turns the toolbar and menu images into C++ arrays of ready pixels, so that the program makes
 // its icons at start without an image reader:
 //   varmo_iconpixels OUTPUT.cpp NAME=IMAGE.png ...
-// NAME is the name the command table gives the image (":/icons/open.png").
+// NAME is the name the command table gives the image (":/icons/open.png"). IMAGE may also be one
+// of Qt Widgets' own images (":/qt-project.org/styles/..."), which this tool links for that.
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
 #include <QTextStream>
+#include <QWidget>
 #include <cstdio>
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // Qt Widgets registers its images when it is loaded; naming one of its symbols keeps the
+    // library linked even where the linker drops libraries that are not used.
+    (void)QWidget::staticMetaObject.className();
     if (argc < 2) {
         std::fprintf(stderr, "usage: varmo_iconpixels OUTPUT.cpp NAME=IMAGE.png ...\n");
         return 2;
