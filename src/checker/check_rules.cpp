@@ -232,9 +232,14 @@ QStringList checker_arguments(const QString& jar, ArchiveUse use, const QString&
     // keeps mean about one quick collection a check and nothing promoted early. Left to its
     // default the young generation is a third of the maximum, and the helper touches (and keeps
     // resident) all of it; a fixed one also halves the time a large text's check takes.
+    // One compiler thread (C1 only) leaves the second core of a lab machine to the check itself,
+    // and the first check comes sooner; without the performance-data file the helper leaves
+    // nothing in the temporary folder and maps a page less.
     QStringList args{QStringLiteral("-XX:+UseSerialGC"),
                      QStringLiteral("-Xshare:auto"),
                      QStringLiteral("-XX:TieredStopAtLevel=1"),
+                     QStringLiteral("-XX:CICompilerCount=1"),
+                     QStringLiteral("-XX:-UsePerfData"),
                      QStringLiteral("-Xms36m"),
                      QStringLiteral("-Xmn24m"),
                      QStringLiteral("-XX:SurvivorRatio=6"),
