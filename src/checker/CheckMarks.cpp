@@ -187,7 +187,6 @@ void CheckMarks::checkNow() {
         return;
     }
     told_.clear();
-    loadMessages();
     client_->check(generation_, folder_of(s.fullfilename), s.dirfx,
                    name.isEmpty() ? QStringLiteral("Main.java") : name, text);
 }
@@ -244,6 +243,9 @@ void CheckMarks::onChecked(const CheckAnswer& answer) {
     SourceEditor& ed = editor_;
     const qsizetype length = ed.byteLength();
     const bool noFile = state_.fullfilename.isEmpty();
+    // The Russian wording is read when there is something to word, not with every check.
+    if (!answer.diagnostics.isEmpty())
+        loadMessages();
     for (const CheckDiagnostic& d : answer.diagnostics) {
         const bool error = d.kind == QLatin1String("E");
         if ((!error && d.kind != QLatin1String("W")) || d.line <= 0)
