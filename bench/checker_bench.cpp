@@ -1,6 +1,7 @@
-// The checker's figures: the first check of a 300-line source (the helper's start included), a
-// warm check of it, the helper's memory, and typing in a large file with and without the
-// checker attached to the editor.
+// The checker's figures: the first check of a 300-line source (the helper's start included),
+// without the class-data archive and with one made by the helper's training run, a warm check
+// of it, the helper's memory, and typing in a large file with and without the checker attached
+// to the editor.
 #include "checker/CheckClient.h"
 #include "checker/CheckMarks.h"
 #include "checker/check_rules.h"
@@ -13,6 +14,8 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QKeyEvent>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
 
@@ -97,13 +100,47 @@ int main(int argc, char** argv) {
     const QString jar = QString::fromLocal8Bit(argv[1]);
     const QByteArray source = source_of_300_lines();
 
-    CheckClient client;
     // CHECKER_JAVA_ARGS: more java arguments to try, put before the helper's own.
-    QStringList arguments = checker_arguments(jar);
-    for (const QString& a :
-         qEnvironmentVariable("CHECKER_JAVA_ARGS").split(' ', Qt::SkipEmptyParts))
-        arguments.insert(arguments.size() - 2, a);
-    client.setCommand(QStringLiteral("/bin/java"), arguments);
+    const auto with_extra = [](QStringList arguments) {
+        const QStringList extra =
+            qEnvironmentVariable("CHECKER_JAVA_ARGS").split(' ', Qt::SkipEmptyParts);
+        const qsizetype at = arguments.indexOf(QStringLiteral("-jar"));
+        for (const QString& a : extra)
+            arguments.insert(at, a);
+        return arguments;
+    };
+    // The first check of a new user's first start, before the class-data archive exists.
+    {
+        CheckClient cold;
+        cold.setCommand(QStringLiteral("/bin/java"), with_extra(checker_arguments(jar)));
+        QElapsedTimer t;
+        t.start();
+        cold.check(1, QStringLiteral("/tmp"), QString(), QStringLiteral("Main.java"), source);
+        if (!wait_answer(cold)) {
+            out << "checker: no answer\n";
+            return 1;
+        }
+        out << "checker: first check of a 300-line source, helper start included, without the "
+               "class-data archive (a new user's first start): "
+            << t.elapsed() << " ms\n";
+        out.flush();
+    }
+    // The archive, made by the helper's training run as the program makes it after the first
+    // answer; every later start reads it.
+    QTemporaryDir archiveDir;
+    const QString archive = archiveDir.filePath(QStringLiteral("helper.jsa"));
+    {
+        QProcess training;
+        training.start(QStringLiteral("/bin/java"),
+                       with_extra(checker_arguments(jar, ArchiveUse::Write, archive)));
+        if (!training.waitForFinished(120000) || !QFile::exists(archive)) {
+            out << "checker: the training run made no archive\n";
+            return 1;
+        }
+    }
+    CheckClient client;
+    client.setCommand(QStringLiteral("/bin/java"),
+                      with_extra(checker_arguments(jar, ArchiveUse::Read, archive)));
     QElapsedTimer t;
     t.start();
     client.check(1, QStringLiteral("/tmp"), QString(), QStringLiteral("Main.java"), source);
@@ -111,8 +148,9 @@ int main(int argc, char** argv) {
         out << "checker: no answer\n";
         return 1;
     }
-    out << "checker: first check of a 300-line source, helper start included: " << t.elapsed()
-        << " ms\n";
+    out << "checker: first check of a 300-line source, helper start included, with the "
+           "archive (every later start): "
+        << t.elapsed() << " ms\n";
     std::vector<qint64> warm;
     for (int i = 2; i < 32; ++i) {
         t.start();
