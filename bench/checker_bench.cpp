@@ -109,21 +109,28 @@ int main(int argc, char** argv) {
             arguments.insert(at, a);
         return arguments;
     };
-    // The first check of a new user's first start, before the class-data archive exists.
-    {
-        CheckClient cold;
-        cold.setCommand(QStringLiteral("/bin/java"), with_extra(checker_arguments(jar)));
+    // Starts `client` with `arguments` and prints how long its first check took (`when` says
+    // which start it stands for); false without an answer.
+    const auto first_check = [&](CheckClient& client, const QStringList& arguments,
+                                 const char* when) {
+        client.setCommand(QStringLiteral("/bin/java"), with_extra(arguments));
         QElapsedTimer t;
         t.start();
-        cold.check(1, QStringLiteral("/tmp"), QString(), QStringLiteral("Main.java"), source);
-        if (!wait_answer(cold)) {
+        client.check(1, QStringLiteral("/tmp"), QString(), QStringLiteral("Main.java"), source);
+        if (!wait_answer(client)) {
             out << "checker: no answer\n";
-            return 1;
+            return false;
         }
-        out << "checker: first check of a 300-line source, helper start included, without the "
-               "class-data archive (a new user's first start): "
+        out << "checker: first check of a 300-line source, helper start included, " << when << ": "
             << t.elapsed() << " ms\n";
         out.flush();
+        return true;
+    };
+    {
+        CheckClient cold;
+        if (!first_check(cold, checker_arguments(jar),
+                         "without the class-data archive (a new user's first start)"))
+            return 1;
     }
     // The archive, made by the helper's training run as the program makes it after the first
     // answer; every later start reads it.
@@ -139,18 +146,10 @@ int main(int argc, char** argv) {
         }
     }
     CheckClient client;
-    client.setCommand(QStringLiteral("/bin/java"),
-                      with_extra(checker_arguments(jar, ArchiveUse::Read, archive)));
-    QElapsedTimer t;
-    t.start();
-    client.check(1, QStringLiteral("/tmp"), QString(), QStringLiteral("Main.java"), source);
-    if (!wait_answer(client)) {
-        out << "checker: no answer\n";
+    if (!first_check(client, checker_arguments(jar, ArchiveUse::Read, archive),
+                     "with the archive (every later start)"))
         return 1;
-    }
-    out << "checker: first check of a 300-line source, helper start included, with the "
-           "archive (every later start): "
-        << t.elapsed() << " ms\n";
+    QElapsedTimer t;
     std::vector<qint64> warm;
     for (int i = 2; i < 32; ++i) {
         t.start();
