@@ -28,11 +28,8 @@ run_suite "${VARMO_BUILD_DIR:-$root/build}"
 
 echo "--- The suite again with AddressSanitizer and UndefinedBehaviorSanitizer ---"
 asan=${VARMO_ASAN_BUILD_DIR:-$root/build-asan}
-if [[ ! -f "$asan/CMakeCache.txt" ]]; then
-    cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer" >/dev/null
-fi
-cmake --build "$asan" -j "$(nproc)"
+VARMO_BUILD_DIR=$asan "$root/scripts/build.sh" \
+    -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer"
 # Reports go to files, so that those of programs the tests start are seen too; the folder is
 # open to the unprivileged user some tests run as.
 reports=$asan/sanitizer-reports
