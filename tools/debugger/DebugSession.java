@@ -106,6 +106,8 @@ public final class DebugSession {
     // The step under way.
     private StepRequest stepRequest;
     private BreakpointRequest returnRequest;
+    /** The number of frames when the call waited for has returned. */
+    private int returnDepth;
     private int stepDepth;
 
     // The stop.
@@ -317,6 +319,9 @@ public final class DebugSession {
                 if (hit.request() == exitRequest) {
                     exitStatusOf(hit.thread());
                 } else if (hit.request() == returnRequest) {
+                    if (frameCount(hit.thread()) != returnDepth) {
+                        continue; // the same place in a deeper call, not the frame waited for
+                    }
                     requests.deleteEventRequest(returnRequest);
                     returnRequest = null;
                     if (!stopped) {
@@ -605,6 +610,7 @@ public final class DebugSession {
                 int length = op == 0xb9 || op == 0xba ? 5 : 3;
                 Location back = method.locationOfCodeIndex(at + length);
                 if (back != null) {
+                    returnDepth = thread.frameCount() - stopFrame;
                     returnRequest = requests.createBreakpointRequest(back);
                     returnRequest.addThreadFilter(thread);
                     returnRequest.setSuspendPolicy(EventRequest.SUSPEND_ALL);
@@ -719,6 +725,14 @@ public final class DebugSession {
             return;
         }
         stop("pause", best, null);
+    }
+
+    private static int frameCount(ThreadReference thread) {
+        try {
+            return thread.frameCount();
+        } catch (IncompatibleThreadStateException e) {
+            return -1;
+        }
     }
 
     private int deepestPupil(List<StackFrame> frames) {
