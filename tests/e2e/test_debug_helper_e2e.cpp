@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -554,15 +555,27 @@ TEST_F(DebugHelper, StrangersAreRefusedWhileTheListenerWaitsAndTheProgramThenCon
     EXPECT_EQ(s.next("ended").value("exitCode").toInt(-1), 0);
 }
 
-TEST_F(DebugHelper, TheEndOfItsInputWhileStoppedEndsTheProgramAndTheHelper) {
+TEST_F(DebugHelper, TheEndOfItsInputOrOfTheProgramWhileStoppedEndsBoth) {
     ASSERT_EQ(compile_g(folder(), "Main.java", kSum), "");
-    Session s;
-    ASSERT_TRUE(s.open(folder(), "Main.java", "5", "run"));
-    s.launch(folder(), "Main");
-    ASSERT_FALSE(s.next("stopped").isEmpty());
-    s.helper.closeWriteChannel();
-    EXPECT_TRUE(s.helper.waitForFinished(5000));
-    EXPECT_TRUE(s.program.waitForFinished(5000));
+    // The editor gone (its end of the pipe closed), and the terminal closed by the pupil (the
+    // program killed by its hang-up, which -Xrs leaves to the system).
+    for (const bool editorGone : {true, false}) {
+        SCOPED_TRACE(editorGone ? "the editor is gone" : "the program is killed");
+        Session s;
+        ASSERT_TRUE(s.open(folder(), "Main.java", "5", "run"));
+        s.launch(folder(), "Main");
+        ASSERT_FALSE(s.next("stopped").isEmpty());
+        if (editorGone) {
+            s.helper.closeWriteChannel();
+        } else {
+            ::kill(static_cast<pid_t>(s.program.processId()), SIGHUP);
+            const QJsonObject ended = s.next("ended", 5000);
+            ASSERT_FALSE(ended.isEmpty());
+            EXPECT_TRUE(ended.value("exitCode").isNull());
+        }
+        EXPECT_TRUE(s.helper.waitForFinished(5000));
+        EXPECT_TRUE(s.program.waitForFinished(5000));
+    }
 }
 
 TEST_F(DebugHelper, SwingHandlerExceptionStopsAndPauseFindsTheEventThreadAfterMainEnded) {
@@ -628,33 +641,41 @@ TEST_F(DebugHelper, SwingHandlerExceptionStopsAndPauseFindsTheEventThreadAfterMa
     EXPECT_TRUE(s.program.waitForFinished(10000));
 }
 
-TEST_F(DebugHelper, JavaFxProgramStopsInStartOnTheApplicationThread) {
+TEST_F(DebugHelper, JavaFxProgramStopsInStartAndAtAnExceptionInItsHandler) {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         GTEST_SKIP() << "no X display (run the tests under xvfb-run)";
     if (!QFileInfo::exists(QString(java_tools::kFxLib) + "/javafx.base.jar"))
         GTEST_SKIP() << "no OpenJFX";
-    const QByteArray program = "import javafx.application.Application;\n"                     // 1
-                               "import javafx.application.Platform;\n"                        // 2
-                               "import javafx.scene.Scene;\n"                                 // 3
-                               "import javafx.scene.layout.Pane;\n"                           // 4
-                               "import javafx.stage.Stage;\n"                                 // 5
-                               "\n"                                                           // 6
-                               "public class Main extends Application {\n"                    // 7
-                               "    @Override\n"                                              // 8
-                               "    public void start(Stage stage) {\n"                       // 9
-                               "        int width = 200;\n"                                   // 10
-                               "        stage.setScene(new Scene(new Pane(), width, 100));\n" // 11
-                               "        stage.show();\n"                                      // 12
-                               "        Platform.exit();\n"                                   // 13
-                               "    }\n"                                                      // 14
-                               "\n"                                                           // 15
-                               "    public static void main(String[] args) {\n"               // 16
-                               "        launch(args);\n"                                      // 17
-                               "    }\n"                                                      // 18
+    const QByteArray program = "import javafx.application.Application;\n"            // 1
+                               "import javafx.application.Platform;\n"               // 2
+                               "import javafx.scene.Scene;\n"                        // 3
+                               "import javafx.scene.control.Button;\n"               // 4
+                               "import javafx.stage.Stage;\n"                        // 5
+                               "\n"                                                  // 6
+                               "public class Main extends Application {\n"           // 7
+                               "    int[] data = new int[2];\n"                      // 8
+                               "\n"                                                  // 9
+                               "    @Override\n"                                     // 10
+                               "    public void start(Stage stage) {\n"              // 11
+                               "        int width = 200;\n"                          // 12
+                               "        Button b = new Button(\"Нажми\");\n"         // 13
+                               "        b.setOnAction(e -> {\n"                      // 14
+                               "            int i = 5;\n"                            // 15
+                               "            data[i] = 1;\n"                          // 16
+                               "        });\n"                                       // 17
+                               "        stage.setScene(new Scene(b, width, 100));\n" // 18
+                               "        stage.show();\n"                             // 19
+                               "        Platform.runLater(b::fire);\n"               // 20
+                               "        Platform.runLater(Platform::exit);\n"        // 21
+                               "    }\n"                                             // 22
+                               "\n"                                                  // 23
+                               "    public static void main(String[] args) {\n"      // 24
+                               "        launch(args);\n"                             // 25
+                               "    }\n"                                             // 26
                                "}\n";
     ASSERT_EQ(compile_g(folder(), "Main.java", program, java_tools::fx_options()), "");
     Session s;
-    ASSERT_TRUE(s.open(folder(), "Main.java", "10", "run"));
+    ASSERT_TRUE(s.open(folder(), "Main.java", "12", "run"));
     s.launch(folder(), "Main", java_tools::fx_options());
     QJsonObject stop = s.next("stopped", 120000);
     ASSERT_EQ(stop.value("reason").toString(), "breakpoint");
@@ -663,13 +684,23 @@ TEST_F(DebugHelper, JavaFxProgramStopsInStartOnTheApplicationThread) {
     EXPECT_EQ(value_of(stop.value("variables").toArray(), "this").value("type").toString(), "Main");
     s.send("step\tover");
     stop = s.next("stopped");
-    EXPECT_EQ(shown_line(stop), 11);
+    EXPECT_EQ(shown_line(stop), 13);
     EXPECT_EQ(text_of(stop, "width"), "200");
     // Frames of the JDK and JavaFX show no variables.
     s.send("frame\t1");
     const QJsonObject frame = s.next("frame");
     EXPECT_EQ(frame.value("frame").toInt(), 1);
     EXPECT_TRUE(frame.value("variables").toArray().isEmpty());
+
+    // The handler's exception, caught by JavaFX after it left the pupil's code.
+    s.send("continue");
+    stop = s.next("stopped", 120000);
+    ASSERT_EQ(stop.value("reason").toString(), "exception");
+    EXPECT_EQ(stop.value("thread").toString(), "JavaFX Application Thread");
+    EXPECT_EQ(shown_line(stop), 16);
+    EXPECT_EQ(text_of(stop, "i"), "5");
+    EXPECT_EQ(stop.value("exception").toObject().value("message").toString(),
+              "Index 5 out of bounds for length 2");
     s.send("continue");
     EXPECT_EQ(s.next("ended", 120000).value("exitCode").toInt(-1), 0);
 }
