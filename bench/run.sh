@@ -23,3 +23,5 @@ xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bench/checker_bench" "$build/bin
 xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bench/find_bench" "$work/Big.java"
 # The member list: dot to list on a 300-line source (helper warm) and on the large file.
 xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bench/members_bench" "$build/bin/varmo-check.jar" "$work/Big.java"
+# The debugger helper: start to the first stop, and a step over with the variables read.
+"$build/bench/debug_helper_bench" "$build/bin/varmo-debug.jar"

@@ -46,6 +46,7 @@ make_tree() { # make_tree ROOT VERSION
     chmod 755 "$r/usr/lib/varmo-mini/Запуск0" "$r/usr/lib/varmo-mini/ЗапускFX0"
     printf 'png' >"$r/usr/lib/varmo-mini/Varmo.png"
     printf 'jar' >"$r/usr/lib/varmo-mini/varmo-check.jar"
+    printf 'debugger' >"$r/usr/lib/varmo-mini/varmo-debug.jar"
     printf 'messages\n' >"$r/usr/lib/varmo-mini/checker_messages.ini"
     printf 'pdf' >"$r/usr/lib/varmo-mini/doc/jlink_command.pdf"
     printf 'keywords of the lab\n' >"$r/etc/varmo-mini/key_java.ini"
@@ -102,7 +103,7 @@ check "with the working directory unchanged" test "$(sed -n 2p "$work/record")" 
 check "and the arguments unchanged" test "$(sed -n '3,$p' "$work/record")" = $'[мой файл.java]\n[]\n[-x]'
 check "nothing said on standard error" test ! -s "$work/err"
 check "the user's folder has mode 700" test "$(mode_of "$own")" = 700
-for f in Varmo-mini Запуск0 ЗапускFX0 Varmo.png varmo-check.jar checker_messages.ini \
+for f in Varmo-mini Запуск0 ЗапускFX0 Varmo.png varmo-check.jar varmo-debug.jar checker_messages.ini \
     doc/jlink_command.pdf; do
     check "the copy holds $f as installed" cmp -s "$tree/usr/lib/varmo-mini/$f" "$own/$f"
 done

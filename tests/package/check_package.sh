@@ -58,7 +58,8 @@ for f in ./usr/bin/varmo-mini ./usr/lib/varmo-mini/Varmo-mini ./usr/lib/varmo-mi
     ./usr/lib/varmo-mini/doc/Java-CheatSheet_Edureka1.pdf \
     ./usr/lib/varmo-mini/doc/jlink_command.pdf ./etc/varmo-mini/key_java.ini \
     ./etc/varmo-mini/README ./usr/share/varmo-mini/version \
-    ./usr/lib/varmo-mini/varmo-check.jar ./usr/lib/varmo-mini/checker_messages.ini \
+    ./usr/lib/varmo-mini/varmo-check.jar ./usr/lib/varmo-mini/varmo-debug.jar \
+    ./usr/lib/varmo-mini/checker_messages.ini \
     ./usr/share/applications/varmo-mini.desktop \
     ./usr/share/icons/hicolor/128x128/apps/varmo-mini.png \
     ./usr/share/doc/varmo-mini/copyright ./usr/share/doc/varmo-mini/changelog.Debian.gz; do
