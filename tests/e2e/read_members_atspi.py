@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Types a dot after `System.out` in the editor of a running Varmo-mini, waits for the member
-list over AT-SPI, reads its role and its entries' names, presses Down and prints what a screen
-reader heard about the newly selected entry."""
+"""Types a dot after `System.out` (or the text given, then the keys given, such as
+ctrl+shift+space) in the editor of a running Varmo-mini, waits for the member list over AT-SPI,
+reads its role and its entries' names, presses Down and prints what a screen reader heard about
+the newly selected entry."""
 import json
 import subprocess
 import sys
@@ -39,6 +40,8 @@ def keys(window_title, *args):
 
 def main():
     app_name, editor_name, window_title, caret = sys.argv[1:5]
+    typed = sys.argv[5] if len(sys.argv) > 5 else 'System.out.'
+    chord = sys.argv[6:7]
     heard = []
 
     def on_event(event):
@@ -73,10 +76,13 @@ def main():
             editor = state['editor']
             editor.queryComponent().grabFocus()
             text = editor.queryText()
-            typed = len(text.getText(int(caret), int(caret) + 40).split('\n')[0])
-            text.setCaretOffset(int(caret) + typed)
-            back = ['key', '--repeat', str(typed), 'BackSpace'] if typed else []
-            keys(window_title, *back, 'type', '--delay', '60', 'System.out.')
+            arrived = len(text.getText(int(caret), int(caret) + 40).split('\n')[0])
+            text.setCaretOffset(int(caret) + arrived)
+            back = ['key', '--repeat', str(arrived), 'BackSpace'] if arrived else []
+            # Typed, then the keys after a pause (xdotool's own, between its commands).
+            words = ['type', '--delay', '60', typed] if typed else []
+            then = ['sleep', '0.3', 'key'] + chord if chord else []
+            keys(window_title, *back, *words, *then)
             state['typed'] = time.time()
             state['step'] = 'list'
         elif step == 'list':
