@@ -195,3 +195,26 @@ TEST(AtSpi, TheMemberListAndTheNamesInScopeComeAboveAStatement) {
         EXPECT_TRUE(names.contains(c.entry)) << names.join('|').toStdString();
     }
 }
+
+// A misspelt name in a file opened at start, in the real program with the real helper: F4 puts
+// its message, with the name meant, where a screen reader finds it.
+TEST(AtSpi, TheMessageOfAMisspeltNameOffersTheNameMeant) {
+    if (const QString why = cannot_read_over_atspi(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    if (QStandardPaths::findExecutable("xdotool").isEmpty())
+        GTEST_SKIP() << "xdotool is not installed";
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath("Hello.java");
+    write_file(file, "public class Hello {\n"
+                     "    public static void main(String[] a) {\n"
+                     "        Systen.out.println(\"x\");\n"
+                     "    }\n"
+                     "}\n");
+    QString why;
+    const auto read = read_over_atspi(file, "read_note_atspi.py", {file}, why);
+    ASSERT_TRUE(read.has_value()) << why.toStdString();
+    EXPECT_EQ(read->value("description").toString(),
+              QStringLiteral("Пакет Systen не найден: проверьте import и путь к библиотеке. "
+                             "Возможно, имелось в виду «System»?"));
+}
