@@ -18,7 +18,7 @@ bool same(const CheckAnswer& a, const CheckAnswer& b) {
         const CheckDiagnostic& y = b.diagnostics[i];
         if (x.kind != y.kind || x.line != y.line || x.column != y.column ||
             x.endColumn != y.endColumn || x.from != y.from || x.to != y.to || x.code != y.code ||
-            x.message != y.message || x.arguments != y.arguments)
+            x.message != y.message || x.arguments != y.arguments || x.suggestion != y.suggestion)
             return false;
     }
     return true;
@@ -44,6 +44,7 @@ QByteArray frame(const CheckAnswer& a) {
         out << qint32(d.arguments.size());
         for (const QString& arg : d.arguments)
             field(arg);
+        field(d.suggestion);
     }
     // The length counts the kind byte that comes first.
     QByteArray head;

@@ -106,23 +106,29 @@ void MemberCompletion::request(bool scope) {
         return;
     ++requestId_;
     requested_ = start;
+    const QByteArray text = editor_.wholeText();
+    before_ = text.left(start);
     c->members(requestId_, folder_of(s.fullfilename), s.dirfx,
-               name.isEmpty() ? QStringLiteral("Main.java") : name, editor_.wholeText(), int(start),
-               scope);
+               name.isEmpty() ? QStringLiteral("Main.java") : name, text, int(start), scope);
 }
 
 void MemberCompletion::onAnswer(const MemberAnswer& answer) {
     if (answer.id != requestId_)
         return;
     const long caret = long(editor_.caret());
-    // Still at the same name: the caret not before it and only name characters typed since.
+    // Still at the same name (the answer may come seconds later, when the helper had to start):
+    // the text before it as it was asked about, the caret not before it and only name
+    // characters typed since. Anything else means the pupil has moved on, and the list would
+    // belong to another place.
     if (!answer.entries.isEmpty() && requested_ >= 0 && caret >= requested_ &&
-        all_name_bytes(editor_.bytesIn(requested_, caret)) && !editor_.completionList()) {
+        all_name_bytes(editor_.bytesIn(requested_, caret)) && !editor_.completionList() &&
+        editor_.bytesIn(0, requested_) == before_) {
         entries_ = answer.entries;
         anchor_ = requested_;
         refilter();
     }
     requested_ = -1;
+    before_.clear();
     Q_EMIT answered();
 }
 

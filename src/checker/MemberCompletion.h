@@ -66,6 +66,8 @@ private:
     QTimer timer_;
     int requestId_ = 0;
     long requested_ = -1;
+    // The text before `requested_` when it was asked for.
+    QByteArray before_;
     // Where the name being completed begins while the list is open, else -1.
     long anchor_ = -1;
     QList<MemberEntry> entries_;

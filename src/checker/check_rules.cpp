@@ -167,6 +167,8 @@ std::optional<CheckAnswer> read_check_answer(const QByteArray& body) {
                 return std::nullopt;
             d.arguments << arg;
         }
+        if (!get_string(in, d.suggestion))
+            return std::nullopt;
         d.line = line;
         d.column = column;
         d.endColumn = endColumn;
@@ -209,13 +211,19 @@ QHash<QString, QString> parse_check_messages(const QByteArray& file) {
 
 QString check_message(const QHash<QString, QString>& table, const CheckDiagnostic& diagnostic) {
     const auto it = table.constFind(diagnostic.code);
-    if (it != table.constEnd()) {
-        bool ok = true;
-        const QString worded = fill(table, *it, diagnostic.arguments, ok);
+    if (it == table.constEnd())
+        return diagnostic.message;
+    bool ok = true;
+    QString worded = fill(table, *it, diagnostic.arguments, ok);
+    if (!ok)
+        return diagnostic.message;
+    const auto suggestion = table.constFind(QLatin1String(kSuggestionKey));
+    if (!diagnostic.suggestion.isEmpty() && suggestion != table.constEnd()) {
+        const QString added = fill(table, *suggestion, {diagnostic.suggestion}, ok);
         if (ok)
-            return worded;
+            worded += QStringLiteral(". ") + added;
     }
-    return diagnostic.message;
+    return worded;
 }
 
 QString checker_messages_path(const QString& programFolder) {

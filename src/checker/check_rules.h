@@ -26,6 +26,9 @@ struct CheckDiagnostic {
     // The diagnostic's arguments as text. A nested diagnostic is "@" + code, then its English
     // text and its own arguments, each after a 0x1F byte.
     QStringList arguments;
+    // For an error about an unknown name, a name known at that place that is close to it (a
+    // misspelling of it: "System" for "Systen"); empty when none is.
+    QString suggestion;
 };
 
 struct CheckAnswer {
@@ -77,8 +80,11 @@ QHash<QString, QString> parse_check_messages(const QByteArray& file);
 // The Russian message of a diagnostic: its code's text from the table with the arguments filled
 // in (argument values that have texts of their own, like "kindname.variable" or a nested
 // diagnostic, are worded by the table too); the compiler's own text when the table has no entry
-// for the code or the entry names an argument the diagnostic does not have.
+// for the code or the entry names an argument the diagnostic does not have. A suggested name
+// adds the table's `kSuggestionKey` text with the name as {0} («Возможно, имелось в виду
+// «System»?»), after ". ", to a worded message.
 QString check_message(const QHash<QString, QString>& table, const CheckDiagnostic& diagnostic);
+inline constexpr char kSuggestionKey[] = "varmo.suggestion";
 
 // Only sources are checked: a file name ending in ".java" (or no file yet).
 bool is_checkable_name(const QString& fileName);

@@ -1,9 +1,13 @@
 #!/usr/bin/env python3
-"""Types a dot after `System.out` in the editor of a running Varmo-mini, waits for the member
-list over AT-SPI, reads its role and its entries' names, presses Down and prints what a screen
-reader heard about the newly selected entry."""
+"""Types a dot after `System.out` (or the text given, then the keys given, such as
+ctrl+shift+space) in the editor of a running Varmo-mini, waits for the member list over AT-SPI,
+reads its role and its entries' names, presses Down and prints what a screen reader heard about
+the newly selected entry."""
+import fcntl
 import json
+import os
 import subprocess
+import tempfile
 import sys
 import time
 
@@ -38,7 +42,15 @@ def keys(window_title, *args):
 
 
 def main():
+    # One reader at a time on a display: the list closes when its editor loses the focus, and
+    # another program under test takes it when it is typed into.
+    display = os.environ.get('DISPLAY', '').replace(':', '').replace('/', '_')
+    lock = open(os.path.join(tempfile.gettempdir(), 'varmo-members-atspi-%s.lock' % display),
+                'w')
+    fcntl.flock(lock, fcntl.LOCK_EX)
     app_name, editor_name, window_title, caret = sys.argv[1:5]
+    typed = sys.argv[5] if len(sys.argv) > 5 else 'System.out.'
+    chord = sys.argv[6:7]
     heard = []
 
     def on_event(event):
@@ -73,10 +85,13 @@ def main():
             editor = state['editor']
             editor.queryComponent().grabFocus()
             text = editor.queryText()
-            typed = len(text.getText(int(caret), int(caret) + 40).split('\n')[0])
-            text.setCaretOffset(int(caret) + typed)
-            back = ['key', '--repeat', str(typed), 'BackSpace'] if typed else []
-            keys(window_title, *back, 'type', '--delay', '60', 'System.out.')
+            arrived = len(text.getText(int(caret), int(caret) + 40).split('\n')[0])
+            text.setCaretOffset(int(caret) + arrived)
+            back = ['key', '--repeat', str(arrived), 'BackSpace'] if arrived else []
+            # Typed, then the keys after a pause (xdotool's own, between its commands).
+            words = ['type', '--delay', '60', typed] if typed else []
+            then = ['sleep', '0.3', 'key'] + chord if chord else []
+            keys(window_title, *back, *words, *then)
             state['typed'] = time.time()
             state['step'] = 'list'
         elif step == 'list':

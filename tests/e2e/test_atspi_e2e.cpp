@@ -156,3 +156,65 @@ TEST(AtSpi, ScreenReaderReadsTheMemberListAndHearsTheSelectedEntry) {
         heardSecond = heardSecond || h.toObject().value("name").toString() == names.at(1);
     EXPECT_TRUE(heardSecond) << QJsonDocument(seen).toJson().constData();
 }
+
+// The line a pupil types most, in the real program with the real helper: a new line above a
+// statement that starts with a name. A dot after an object opens its members there, and
+// Ctrl+Shift+Space the names in scope.
+TEST(AtSpi, TheMemberListAndTheNamesInScopeComeAboveAStatement) {
+    if (const QString why = cannot_read_over_atspi(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    if (QStandardPaths::findExecutable("xdotool").isEmpty())
+        GTEST_SKIP() << "xdotool is not installed";
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath("Sum.java");
+    const QByteArray head = "import java.util.Scanner;\n"
+                            "public class Sum {\n"
+                            "    public static void main(String[] a) {\n"
+                            "        Scanner s = new Scanner(System.in);\n"
+                            "        ";
+    write_file(file, head + "\n        System.out.println(s.nextInt());\n    }\n}\n");
+    const struct {
+        const char* what;
+        QStringList keys;
+        QString entry;
+    } cases[] = {
+        {"a dot", {"s."}, "hasNextInt() : boolean"},
+        {"Ctrl+Shift+Space", {"", "ctrl+shift+space"}, "s : Scanner"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString why;
+        const auto read =
+            read_over_atspi(file, "read_members_atspi.py",
+                            QStringList{file, QString::number(head.size())} + c.keys, why);
+        ASSERT_TRUE(read.has_value()) << why.toStdString();
+        QStringList names;
+        for (const QJsonValue& v : read->value("names").toArray())
+            names << v.toString();
+        EXPECT_TRUE(names.contains(c.entry)) << names.join('|').toStdString();
+    }
+}
+
+// A misspelt name in a file opened at start, in the real program with the real helper: F4 puts
+// its message, with the name meant, where a screen reader finds it.
+TEST(AtSpi, TheMessageOfAMisspeltNameOffersTheNameMeant) {
+    if (const QString why = cannot_read_over_atspi(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    if (QStandardPaths::findExecutable("xdotool").isEmpty())
+        GTEST_SKIP() << "xdotool is not installed";
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath("Hello.java");
+    write_file(file, "public class Hello {\n"
+                     "    public static void main(String[] a) {\n"
+                     "        Systen.out.println(\"x\");\n"
+                     "    }\n"
+                     "}\n");
+    QString why;
+    const auto read = read_over_atspi(file, "read_note_atspi.py", {file}, why);
+    ASSERT_TRUE(read.has_value()) << why.toStdString();
+    EXPECT_EQ(read->value("description").toString(),
+              QStringLiteral("Пакет Systen не найден: проверьте import и путь к библиотеке. "
+                             "Возможно, имелось в виду «System»?"));
+}

@@ -400,3 +400,71 @@ TEST(CheckerHelper, TheClassArchiveIsMadeOnceAndNeitherItNorABrokenOneChangesAnA
     EXPECT_EQ(answerWith(after), plain);
     qunsetenv("XDG_CACHE_HOME");
 }
+
+// A name that is not known but close to one known at that place (edit distance at most 2, or
+// another case of its letters): the names in scope, the classes of java.lang, and after a dot
+// the members of what stands before it. The helper names the close one, and the message offers
+// it; when no known name is close, nothing is added.
+TEST(CheckerHelper, AMisspeltNameIsOfferedTheKnownNameCloseToIt) {
+    TestBench t;
+    const auto table = shipped_table();
+    CheckClient client;
+    start_helper(client);
+    struct Case {
+        QByteArray line;
+        QString suggestion;
+        QString message;
+    };
+    const QString offered = QStringLiteral(". Возможно, имелось в виду «%1»?");
+    const Case cases[] = {
+        {"Systen.out.println(\"x\");", "System",
+         "Пакет Systen не найден: проверьте import и путь к библиотеке" + offered.arg("System")},
+        {"system.out.println(\"x\");", "System", {}},
+        {"Sytem.out.println(\"x\");", "System", {}},
+        {"Strng t = \"a\";", "String",
+         "Не найдено: класс «Strng» (класс Main). Проверьте, объявлено ли имя и нет ли опечатки" +
+             offered.arg("String")},
+        {"System.out.prinln(\"x\");", "println",
+         "Не найден метод «prinln(String)» (переменная out типа java.io.PrintStream). Проверьте "
+         "имя и аргументы" +
+             offered.arg("println")},
+        {"int n = word.lenght();", "length", {}},
+        {"cuont++;", "count", {}},
+        {"System.out.println(слвоо);", "слово", {}},
+        {"int m = math.max(1, 2);", "Math", {}},
+        {"prnt(1);", "print", {}},
+        // Nothing close: nothing is offered.
+        {"zzzq++;", "",
+         "Не найдено: переменная «zzzq» (класс Main). Проверьте, объявлено ли имя и нет ли "
+         "опечатки"},
+        {"y = 5;", "", {}},
+        {"word.frobnicate();", "", {}},
+        {"Kosmos.out.println(1);", "", {}},
+    };
+    int id = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        const QByteArray text = "public class Main {\n"
+                                "    static void print(int v) {}\n"
+                                "    public static void main(String[] args) {\n"
+                                "        int count = 1;\n"
+                                "        String word = \"abc\", слово = \"да\";\n"
+                                "        " +
+                                c.line +
+                                "\n"
+                                "    }\n"
+                                "}\n";
+        const auto answer = check(client, t.path(""), "", "Main.java", text, ++id);
+        ASSERT_TRUE(answer.has_value());
+        const auto errors = errors_of(*answer);
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_EQ(errors[0].line, 6);
+        EXPECT_EQ(errors[0].suggestion, c.suggestion) << errors[0].code.toStdString();
+        const QString message = check_message(table, errors[0]);
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(message, c.message);
+        }
+        EXPECT_EQ(message.endsWith(offered.arg(c.suggestion)), !c.suggestion.isEmpty())
+            << message.toStdString();
+    }
+}

@@ -9,6 +9,7 @@
 
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -345,4 +346,126 @@ TEST(MemberHelper, ACompletionStopsTheCheckOfALargeTextWhichIsAnsweredAfterIt) {
     EXPECT_EQ(checkIds, QList<int>{1});
     EXPECT_TRUE(ended.isEmpty()) << "stopping the check is no failure of the helper";
     EXPECT_FALSE(client.givenUp());
+}
+
+namespace {
+
+// A pupil's main() with the place being typed on a line of its own, and what follows the place.
+QByteArray pupil_text(const QByteArray& before, const QByteArray& after, bool endOfFile = false) {
+    const QByteArray head = "import java.util.Scanner;\n"
+                            "public class Main {\n"
+                            "    int inst;\n"
+                            "    static int st;\n"
+                            "    public static void main(String[] args) {\n"
+                            "        Scanner s = new Scanner(System.in);\n"
+                            "        String name = \"Ира\";\n"
+                            "        int a = 1, b = 2, x;\n"
+                            "        ";
+    if (endOfFile)
+        return head + before + "|";
+    return head + before + "|" + after + "\n    }\n    static void later() {}\n}\n";
+}
+
+QStringList entries_of(const MemberAnswer& a) {
+    QStringList out;
+    for (const MemberEntry& e : a.entries)
+        out << e.kind + " " + e.shown;
+    return out;
+}
+
+} // namespace
+
+// The list at a place depends only on what stands before it: the statement on the next line,
+// the rest of an argument list or a comment after it, or the end of the file give the same
+// entries as the place with nothing after it but the method's end. "this" and "super" name no
+// object in a static method, so nothing is listed after them.
+TEST(MemberHelper, WhatFollowsThePlaceChangesNothing) {
+    TestBench t;
+    CheckClient client;
+    start_helper(client);
+    struct Before {
+        const char* what;
+        QByteArray text;
+        // Letters of the name already typed after the place (the caret stands after them).
+        QByteArray typed;
+        bool scope;
+        QStringList present;
+        QStringList absent;
+    };
+    const Before befores[] = {
+        {"object", "s.", "", false, {"nextInt", "nextLine", "hasNext"}, {"st", "s"}},
+        {"letters typed", "name.", "le", false, {"length", "charAt"}, {"nextInt"}},
+        {"chained call", "s.nextLine().", "", false, {"length", "charAt"}, {"nextInt"}},
+        {"in an argument list", "int m = Math.max(name.", "", false, {"length"}, {"max"}},
+        {"this in a static method", "this.", "", false, {}, {}},
+        {"super in a static method", "super.", "", false, {}, {}},
+        // Ctrl+Shift+Space after a dot: the same members.
+        {"object, scope key", "s.", "", true, {"nextInt", "nextLine"}, {"st", "s"}},
+        {"chained call, scope key", "s.nextLine().", "", true, {"length"}, {"nextInt"}},
+        {"this, scope key", "this.", "", true, {}, {}},
+        {"super, scope key", "super.", "", true, {}, {}},
+        // Ctrl+Shift+Space elsewhere: the names in scope.
+        {"names in scope",
+         "",
+         "",
+         true,
+         {"s", "name", "a", "args", "st", "main", "System"},
+         {"inst", "y"}},
+        {"names in scope, letters typed",
+         "",
+         "na",
+         true,
+         {"s", "name", "args", "System"},
+         {"inst", "y"}},
+        {"names in scope in an argument list",
+         "int m = Math.max(",
+         "",
+         true,
+         {"a", "b", "name", "Math"},
+         {"inst", "y"}},
+    };
+    const struct {
+        const char* what;
+        QByteArray text;
+    } afters[] = {
+        {"a statement that starts with a name", "\n        System.out.println(s.nextInt());"},
+        {"a call", "\n        later();"},
+        {"an assignment", "\n        x = 5;"},
+        {"a return", "\n        return;"},
+        {"a declaration", "\n        int y = 3;"},
+        {"an if", "\n        if (a > b) a = b;"},
+        {"a line comment", " // прочитать число\n        x = 5;"},
+        {"a block comment", "/* число */ x = 5;"},
+        {"the rest of an argument list", ", b);\n        x = 5;"},
+    };
+    int id = 0;
+    const auto ask = [&](const QByteArray& marked, bool scope) {
+        const auto [text, at] = without_caret(marked);
+        client.members(++id, t.path(""), "", "Main.java", text, at, scope);
+        const auto answer = wait_members(client);
+        EXPECT_TRUE(answer.has_value());
+        EXPECT_EQ(answer.value_or(MemberAnswer{}).id, id);
+        return answer.value_or(MemberAnswer{});
+    };
+    for (const Before& b : befores) {
+        SCOPED_TRACE(b.what);
+        const QStringList alone = entries_of(ask(pupil_text(b.text, b.typed), b.scope));
+        QStringList names;
+        for (const QString& entry : alone)
+            names << entry.section(QRegularExpression("[ (]"), 1, 1);
+        EXPECT_EQ(alone.isEmpty(), b.present.isEmpty()) << alone.join(", ").toStdString();
+        for (const QString& n : b.present)
+            EXPECT_TRUE(names.contains(n)) << n.toStdString() << " missing";
+        for (const QString& n : b.absent)
+            EXPECT_FALSE(names.contains(n)) << n.toStdString() << " offered";
+        for (const auto& after : afters)
+            EXPECT_EQ(entries_of(ask(pupil_text(b.text, b.typed + after.text), b.scope)), alone)
+                << "followed by " << after.what;
+        // At the end of the file, where the method, the class and what they declare after the
+        // place are not written yet.
+        QStringList atEnd = entries_of(ask(pupil_text(b.text, "", true), b.scope));
+        QStringList expected = alone;
+        expected.removeIf([](const QString& e) { return e.contains("later()"); });
+        EXPECT_EQ(atEnd, expected) << "at the end of the file";
+    }
 }

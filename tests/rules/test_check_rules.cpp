@@ -40,7 +40,7 @@ TEST(CheckRules, AnswerFrameIsTakenWhenWhole) {
     QByteArray body = "C" + be32(3) + be32(1);
     body += field("E") + be32(2) + be32(5) + be32(8) + be32(20) + be32(26);
     body += field("compiler.err.cant.resolve.location") + field("cannot find symbol");
-    body += be32(2) + field("kindname.variable") + field("счёт");
+    body += be32(2) + field("kindname.variable") + field("счёт") + field("счет");
     const QByteArray frame = be32(quint32(body.size())) + body;
 
     QByteArray buffer = frame.left(10);
@@ -62,6 +62,7 @@ TEST(CheckRules, AnswerFrameIsTakenWhenWhole) {
     EXPECT_EQ(d.to, 26);
     EXPECT_EQ(d.code, "compiler.err.cant.resolve.location");
     EXPECT_EQ(d.arguments, QStringList({"kindname.variable", "счёт"}));
+    EXPECT_EQ(d.suggestion, "счет");
 }
 
 TEST(CheckRules, GarbageIsBrokenNotAnAnswer) {
@@ -176,6 +177,69 @@ TEST(CheckRules, RussianMessages) {
         d.message = "COMPILER TEXT";
         EXPECT_EQ(check_message(table, d), c.expected) << c.code.toStdString();
     }
+}
+
+// A name close to the unknown one, found by the helper, is offered after the message; without
+// one, or when the message is the compiler's own text, nothing is added.
+TEST(CheckRules, ACloseNameIsOfferedAfterTheMessage) {
+    const auto table = shipped_table();
+    const QChar us(0x1F);
+    const QString inMain = QString("@compiler.misc.location") + us + "class Main" + us +
+                           "kindname.class" + us + "Main";
+    const QString ofOut = QString("@compiler.misc.location.1") + us + "variable out" + us +
+                          "kindname.variable" + us + "out" + us + "java.io.PrintStream";
+    struct Case {
+        QString code;
+        QStringList arguments;
+        QString suggestion;
+        QString expected;
+    };
+    const QList<Case> cases = {
+        {"compiler.err.doesnt.exist",
+         {"Systen"},
+         "System",
+         "Пакет Systen не найден: проверьте import и путь к библиотеке. Возможно, имелось в виду "
+         "«System»?"},
+        {"compiler.err.cant.resolve.location",
+         {"kindname.class", "Strng", "", "", inMain},
+         "String",
+         "Не найдено: класс «Strng» (класс Main). Проверьте, объявлено ли имя и нет ли опечатки. "
+         "Возможно, имелось в виду «String»?"},
+        {"compiler.err.cant.resolve.location.args",
+         {"kindname.method", "prinln", "", "java.lang.String", ofOut},
+         "println",
+         "Не найден метод «prinln(String)» (переменная out типа java.io.PrintStream). Проверьте "
+         "имя и аргументы. Возможно, имелось в виду «println»?"},
+        {"compiler.err.cant.resolve.location",
+         {"kindname.variable", "счот", "", "", inMain},
+         "счёт",
+         "Не найдено: переменная «счот» (класс Main). Проверьте, объявлено ли имя и нет ли "
+         "опечатки. Возможно, имелось в виду «счёт»?"},
+        {"compiler.err.cant.resolve.location",
+         {"kindname.variable", "zzz", "", "", inMain},
+         "",
+         "Не найдено: переменная «zzz» (класс Main). Проверьте, объявлено ли имя и нет ли "
+         "опечатки"},
+        // The compiler's own text (a code the table does not word) stays as it is.
+        {"compiler.err.some.future.code", {"Systen"}, "System", "COMPILER TEXT"},
+    };
+    for (const Case& c : cases) {
+        CheckDiagnostic d;
+        d.code = c.code;
+        d.arguments = c.arguments;
+        d.suggestion = c.suggestion;
+        d.message = "COMPILER TEXT";
+        EXPECT_EQ(check_message(table, d), c.expected) << c.arguments.value(1).toStdString();
+    }
+    // A table without the suggestion's text words the message alone.
+    auto without = table;
+    without.remove(kSuggestionKey);
+    CheckDiagnostic d;
+    d.code = "compiler.err.doesnt.exist";
+    d.arguments = {"Systen"};
+    d.suggestion = "System";
+    EXPECT_EQ(check_message(without, d),
+              "Пакет Systen не найден: проверьте import и путь к библиотеке");
 }
 
 // A placeholder whose number is too large to read names no argument the diagnostic has (it

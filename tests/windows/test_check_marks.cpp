@@ -213,3 +213,20 @@ TEST(CheckMarks, TheHelperStartsAMomentAfterTheFirstPaintWhenNothingIsChecked) {
     EXPECT_EQ(m.markedLines(), 2);
     EXPECT_EQ(m.marks.client()->processId(), pid);
 }
+
+// A misspelt name typed in the editor: its mark's message offers the name meant.
+TEST(CheckMarks, AMisspeltNamesMarkOffersTheNameMeant) {
+    MarkedEditor m;
+    const QByteArray text = "public class Main {\n"
+                            "    public static void main(String[] args) {\n"
+                            "        \n"
+                            "    }\n"
+                            "}\n";
+    m.t.setText(text);
+    m.send(QsciScintilla::SCI_GOTOPOS, static_cast<unsigned long>(text.indexOf("        \n") + 8));
+    QTest::keyClicks(&m.t.editor, "Systen.out.println(1);");
+    ASSERT_TRUE(m.waitMarks());
+    EXPECT_EQ(m.marks.messagesOnLine(2),
+              "Пакет Systen не найден: проверьте import и путь к библиотеке. Возможно, имелось в "
+              "виду «System»?");
+}

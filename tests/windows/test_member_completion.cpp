@@ -11,12 +11,14 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFile>
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 
 namespace {
 
@@ -49,6 +51,15 @@ struct CompletingEditor {
         t.setText(kMain);
         t.editor.SendScintilla(QsciScintilla::SCI_GOTOPOS,
                                static_cast<unsigned long>(kMain.indexOf("        \n") + 8));
+    }
+    // Another text, with the caret where its "|" stands.
+    void load(const QByteArray& marked) {
+        completion.close();
+        QByteArray text = marked;
+        const qsizetype at = text.indexOf('|');
+        text.remove(at, 1);
+        t.setText(text);
+        t.editor.SendScintilla(QsciScintilla::SCI_GOTOPOS, static_cast<unsigned long>(at));
     }
     QByteArray line() const { return t.editor.line(3); }
     // The caret's column on the line being typed.
@@ -233,4 +244,91 @@ TEST(MemberCompletion, WithoutAHelperThereIsNoListAndTheKeywordListStillWorks) {
     QTest::keyClick(&e.t.editor, Qt::Key_Space, Qt::ControlModifier);
     ASSERT_NE(e.t.editor.completionList(), nullptr);
     EXPECT_EQ(e.t.editor.completionList()->count(), 2);
+}
+
+// The line a pupil types most: a new line above a statement. The list after the dot, and the
+// names in scope, come as they do at the end of a method.
+TEST(MemberCompletion, TheListComesAboveAStatementThatStartsWithAName) {
+    CompletingEditor e;
+    const QByteArray text = "import java.util.Scanner;\n"
+                            "public class Main {\n"
+                            "    public static void main(String[] args) {\n"
+                            "        Scanner s = new Scanner(System.in);\n"
+                            "        |\n"
+                            "        System.out.println(s.nextInt());\n"
+                            "    }\n"
+                            "}\n";
+    e.load(text);
+    ASSERT_TRUE(e.typeAndWaitForList("s."));
+    EXPECT_TRUE(e.rows().contains("nextInt() : int")) << e.rows().join("\n").toStdString();
+
+    e.load(text);
+    e.type("s");
+    QSignalSpy shown(&e.completion, &MemberCompletion::shown);
+    QTest::keyClick(&e.t.editor, Qt::Key_Space, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(shown.wait(60000));
+    EXPECT_EQ(e.rows().value(0), "s : Scanner") << e.rows().join("\n").toStdString();
+}
+
+namespace {
+
+// A JDK folder whose java starts the real one only after `seconds`: a helper that is still
+// starting when the pupil goes on typing.
+QString slow_jdk(const TestBench& t, int seconds) {
+    const QString jdk = t.path("slow-jdk");
+    write_file(jdk + "/bin/java",
+               "#!/bin/sh\nsleep " + QByteArray::number(seconds) + "\nexec /bin/java \"$@\"\n");
+    QFile::setPermissions(jdk + "/bin/java", QFile::ReadOwner | QFile::WriteOwner |
+                                                 QFile::ExeOwner | QFile::ReadOther |
+                                                 QFile::ExeOther);
+    return jdk;
+}
+
+} // namespace
+
+// A dot typed while the helper is still starting: the list comes when the helper answers, at
+// the dot, with what was typed after it; but when the pupil has moved on by then (a new line,
+// or the name and the dot taken back and another name typed at the same place), no list opens.
+TEST(MemberCompletion, ADotTypedWhileTheHelperStartsGetsItsListUnlessThePupilMovedOn) {
+    const struct {
+        const char* what;
+        // Typed once the request has gone out.
+        std::function<void(CompletingEditor&)> then;
+        bool list;
+    } cases[] = {
+        {"waits at the dot", [](CompletingEditor& e) { e.type("le"); }, true},
+        {"goes on to a new line",
+         [](CompletingEditor& e) {
+             QTest::keyClick(&e.t.editor, Qt::Key_Return);
+             e.type("int");
+         },
+         false},
+        {"takes the dot back and types another name there",
+         [](CompletingEditor& e) {
+             for (int i = 0; i < 5; ++i)
+                 QTest::keyClick(&e.t.editor, Qt::Key_Backspace);
+             e.type("count");
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CompletingEditor e;
+        e.t.state.dirjdk = slow_jdk(e.t, 3);
+        QSignalSpy shown(&e.completion, &MemberCompletion::shown);
+        QSignalSpy answered(&e.completion, &MemberCompletion::answered);
+        e.type("args.");
+        QTest::qWait(MemberCompletion::kDelayMs + 200);
+        ASSERT_NE(e.marks.client(), nullptr);
+        ASSERT_TRUE(e.marks.client()->running()) << "the request went out";
+        ASSERT_EQ(answered.count(), 0) << "the helper is still starting";
+        c.then(e);
+        ASSERT_TRUE(answered.wait(60000));
+        EXPECT_EQ(e.completion.isOpen(), c.list);
+        EXPECT_EQ(shown.count() > 0, c.list);
+        if (c.list) {
+            EXPECT_EQ(e.rows(), QStringList{"length : int"});
+            EXPECT_EQ(e.line(), "        args.le");
+        }
+    }
 }

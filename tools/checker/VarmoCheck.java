@@ -20,6 +20,16 @@ import java.nio.file.Paths;
 import java.util.ArrayList;
 import java.util.List;
 import java.util.Locale;
+import java.util.Map;
+import com.sun.source.tree.CompilationUnitTree;
+import com.sun.source.tree.IdentifierTree;
+import com.sun.source.tree.MemberSelectTree;
+import com.sun.source.tree.Tree;
+import com.sun.source.util.JavacTask;
+import com.sun.source.util.SourcePositions;
+import com.sun.source.util.TreePath;
+import com.sun.source.util.TreePathScanner;
+import com.sun.source.util.Trees;
 import javax.tools.Diagnostic;
 import javax.tools.DiagnosticListener;
 import javax.tools.FileObject;
@@ -44,7 +54,9 @@ import javax.tools.ToolProvider;
  * and for each one: kind ("E" for an error, "W" for a warning, "N" for a note), line (1-based, 0
  * when the diagnostic has no place), first and last column (1-based, in characters, the last one
  * exclusive), first and last byte offset in the text (the last one exclusive), code, the
- * compiler's message, the number of arguments and each argument as text. A completion's answer
+ * compiler's message, the number of arguments and each argument as text, and for an error about
+ * an unknown name the known name close to it there (empty when there is none). A completion's
+ * answer
  * holds: id, the number of entries, and for each one: the name, the text shown, its kind ("M"
  * method, "F" field, "C" class, "V" variable) and a method's number of parameters (-1 for the
  * others). Checks and completions are answered each in their own order, not with each other.
@@ -150,6 +162,11 @@ public final class VarmoCheck {
         String code;
         String message;
         List<String> args = new ArrayList<>();
+        /** A known name close to the unknown one the error is about, or empty. */
+        String suggestion = "";
+        /** Character offsets of the diagnostic in the text, -1 when it has no place. */
+        long start = -1;
+        long end = -1;
     }
 
     private final JavaCompiler compiler;
@@ -315,27 +332,175 @@ public final class VarmoCheck {
             f.code = d.getCode() == null ? "" : d.getCode();
             f.message = d.getMessage(Locale.ROOT);
             f.args = argumentsOf(d);
-            if (d.getSource() == null)
+            if (d.getSource() == null) {
                 f.line = 0;
-            else
-                place(f, src, d.getStartPosition() >= 0 ? d.getStartPosition() : d.getPosition(),
-                        d.getPosition(), d.getEndPosition());
+            } else {
+                f.start = d.getStartPosition() >= 0 ? d.getStartPosition() : d.getPosition();
+                f.end = Math.max(f.start, d.getEndPosition());
+                place(f, src, f.start, d.getPosition(), d.getEndPosition());
+            }
             found.add(f);
         };
         NoOutput out = new NoOutput(files);
         JavaCompiler.CompilationTask task =
                 compiler.getTask(null, out, listener, options, null, List.of(src));
         try {
-            if (task instanceof com.sun.source.util.JavacTask)
-                ((com.sun.source.util.JavacTask) task).analyze();
-            else
+            if (task instanceof JavacTask) {
+                JavacTask javac = (JavacTask) task;
+                Iterable<? extends CompilationUnitTree> units = javac.parse();
+                javac.analyze();
+                for (CompilationUnitTree unit : units)
+                    suggest(javac, unit, found);
+            } else {
                 task.call();
+            }
         } catch (IOException | RuntimeException | OutOfMemoryError | StackOverflowError e) {
             // A text too big or too deep for this helper: what was found so far, and the
             // helper lives on for the next check.
             System.err.println("varmo-check: " + e);
         }
         return found;
+    }
+
+    /** The errors about a name that is not known, by the argument that holds the name. */
+    static final Map<String, Integer> UNKNOWN_NAME = Map.of(
+            "compiler.err.cant.resolve", 1,
+            "compiler.err.cant.resolve.location", 1,
+            "compiler.err.cant.resolve.args", 1,
+            "compiler.err.cant.resolve.location.args", 1,
+            "compiler.err.doesnt.exist", 0);
+    /** At most this many errors of a text get a suggestion: each one looks through a scope. */
+    static final int MAX_SUGGESTIONS = 20;
+
+    /**
+     * Gives each error about an unknown name the known name closest to it there, when one is
+     * close (see `closeName`): for a name after a dot the members of what stands before it,
+     * else the names in scope at the place (the classes of java.lang among them). A method is
+     * looked for among methods, a class among classes, a variable among variables; a name before
+     * a dot (the compiler calls it a variable, or a package it could not find, as in
+     * "Systen.out") among classes and variables.
+     */
+    static void suggest(JavacTask task, CompilationUnitTree unit, List<Found> found) {
+        int given = 0;
+        for (Found f : found) {
+            Integer arg = UNKNOWN_NAME.get(f.code);
+            if (arg == null || !"E".equals(f.kind) || f.start < 0 || arg >= f.args.size())
+                continue;
+            String name = f.args.get(arg);
+            if (name.isEmpty() || !Character.isJavaIdentifierStart(name.charAt(0))
+                    || !name.chars().allMatch(Character::isJavaIdentifierPart))
+                continue;
+            if (given++ == MAX_SUGGESTIONS)
+                return;
+            String kind = f.code.equals("compiler.err.doesnt.exist") ? "" : f.args.get(0);
+            try {
+                TreePath path = nameAt(unit, Trees.instance(task).getSourcePositions(), name,
+                        f.start, f.end);
+                if (path == null)
+                    continue;
+                VarmoMembers.Lister lister = new VarmoMembers.Lister(task, unit, path);
+                List<VarmoMembers.Entry> known = path.getLeaf() instanceof MemberSelectTree
+                        ? lister.members()
+                        : lister.inScope();
+                // A name before a dot may also be a class ("math.max" for "Math.max").
+                Tree parent = path.getParentPath() == null ? null : path.getParentPath().getLeaf();
+                if (parent instanceof MemberSelectTree
+                        && ((MemberSelectTree) parent).getExpression() == path.getLeaf())
+                    kind = kind.equals("kindname.variable") ? "" : kind;
+                List<String> names = new ArrayList<>();
+                for (VarmoMembers.Entry e : known)
+                    if (kind.equals("kindname.method") ? e.kind.equals("M")
+                            : kind.equals("kindname.class") ? e.kind.equals("C")
+                            : kind.equals("kindname.variable") ? "VF".contains(e.kind)
+                            : !e.kind.equals("M"))
+                        names.add(e.name);
+                f.suggestion = closeName(name, names);
+            } catch (RuntimeException e) {
+                // A suggestion is a help; the error stands without it.
+            }
+        }
+    }
+
+    /**
+     * The name or member select naming `name` within the diagnostic's range [start, end] (the
+     * one that starts first), or null.
+     */
+    static TreePath nameAt(CompilationUnitTree unit, SourcePositions positions, String name,
+            long start, long end) {
+        TreePath[] best = new TreePath[1];
+        long[] bestStart = {Long.MAX_VALUE};
+        new TreePathScanner<Void, Void>() {
+            void consider(Tree node) {
+                long s = positions.getStartPosition(unit, node);
+                long e = positions.getEndPosition(unit, node);
+                if (s >= start && s <= end && e >= s && s < bestStart[0]) {
+                    bestStart[0] = s;
+                    best[0] = getCurrentPath();
+                }
+            }
+
+            @Override
+            public Void visitIdentifier(IdentifierTree node, Void p) {
+                if (node.getName().contentEquals(name))
+                    consider(node);
+                return null;
+            }
+
+            @Override
+            public Void visitMemberSelect(MemberSelectTree node, Void p) {
+                if (node.getIdentifier().contentEquals(name))
+                    consider(node);
+                return super.visitMemberSelect(node, p);
+            }
+        }.scan(unit, null);
+        return best[0];
+    }
+
+    /**
+     * The known name closest to `unknown`: the same but for the case of its letters, else the
+     * one at the smallest edit distance (insertions, deletions and replacements of a character),
+     * if that is at most 2 and smaller than the unknown name's length (a name of one letter is
+     * not a typo of another); the first one listed on a tie; empty when none is close.
+     */
+    static String closeName(String unknown, List<String> known) {
+        String best = "";
+        int bestDistance = Integer.MAX_VALUE;
+        for (String k : known) {
+            if (k.equals(unknown))
+                continue;
+            if (k.equalsIgnoreCase(unknown))
+                return k;
+            int d = distance(unknown, k, 2);
+            if (d <= 2 && d < unknown.length() && d < bestDistance) {
+                best = k;
+                bestDistance = d;
+            }
+        }
+        return best;
+    }
+
+    /** The edit distance of `a` and `b`, or `limit` + 1 when it is larger than `limit`. */
+    static int distance(String a, String b, int limit) {
+        if (Math.abs(a.length() - b.length()) > limit)
+            return limit + 1;
+        int[] row = new int[b.length() + 1];
+        for (int j = 0; j <= b.length(); ++j)
+            row[j] = j;
+        for (int i = 1; i <= a.length(); ++i) {
+            int diagonal = row[0];
+            row[0] = i;
+            int least = row[0];
+            for (int j = 1; j <= b.length(); ++j) {
+                int above = row[j];
+                row[j] = Math.min(Math.min(row[j] + 1, row[j - 1] + 1),
+                        diagonal + (a.charAt(i - 1) == b.charAt(j - 1) ? 0 : 1));
+                diagonal = above;
+                least = Math.min(least, row[j]);
+            }
+            if (least > limit)
+                return limit + 1;
+        }
+        return Math.min(row[b.length()], limit + 1);
     }
 
     static byte[] readField(DataInputStream in) throws IOException {
@@ -411,6 +576,7 @@ public final class VarmoCheck {
             out.writeInt(f.args.size());
             for (String a : f.args)
                 writeString(out, a);
+            writeString(out, f.suggestion);
         }
         out.flush();
         return frame;

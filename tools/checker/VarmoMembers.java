@@ -55,9 +55,11 @@ import javax.tools.StandardLocation;
  * a place of the text, found by the compiler's attribution.
  *
  * <p>The text is usually broken where the pupil types (the statement ends at the dot), so a name
- * is put after the dot, in memory only, and the compiler's error recovery does the rest. The
- * bodies of the methods that do not hold the place are blanked (their characters become blanks,
- * so every offset stays), which keeps a big file quick to attribute.
+ * is put after the dot, in memory only, and the expression is ended right after it: what follows
+ * the place (the next statement, the rest of an argument list, a comment) never continues it,
+ * so the answer depends only on what stands before. The compiler's error recovery does the
+ * rest. The bodies of the methods that do not hold the place are blanked (their characters
+ * become blanks, so every offset stays), which keeps a big file quick to attribute.
  */
 final class VarmoMembers {
     /** The name that stands in for the one being completed. */
@@ -139,15 +141,7 @@ final class VarmoMembers {
         while (end < text.length() && isNameChar(text.charAt(end)))
             ++end;
         String rest = text.substring(end);
-        String probe = text.substring(0, at) + PROBE;
-        if (!member) {
-            // A statement of its own unless an expression goes on after it.
-            String after = rest.stripLeading();
-            if (after.isEmpty() || "{}".indexOf(after.charAt(0)) >= 0
-                    || Character.isJavaIdentifierStart(after.charAt(0)))
-                probe += ";";
-        }
-        probe += rest;
+        String probe = text.substring(0, at) + PROBE + ending(text, at) + rest;
 
         List<String> options = new ArrayList<>();
         options.add("-proc:none");
@@ -201,6 +195,50 @@ final class VarmoMembers {
             System.err.println("varmo-check: " + e);
             return new ArrayList<>();
         }
+    }
+
+    /**
+     * What ends the expression that holds the place `at`: the closing brackets of those opened
+     * in its statement and not yet closed, then a semicolon.
+     */
+    static String ending(String text, int at) {
+        StringBuilder open = new StringBuilder();
+        int i = 0;
+        while (i < at) {
+            char c = text.charAt(i);
+            char next = i + 1 < at ? text.charAt(i + 1) : 0;
+            if (c == '/' && next == '/') {
+                while (i < at && text.charAt(i) != '\n')
+                    ++i;
+            } else if (c == '/' && next == '*') {
+                int close = text.indexOf("*/", i + 2);
+                i = close < 0 || close + 2 > at ? at : close + 2;
+            } else if (c == '"' && text.startsWith("\"\"\"", i)) {
+                int close = text.indexOf("\"\"\"", i + 3);
+                while (close > 0 && text.charAt(close - 1) == '\\')
+                    close = text.indexOf("\"\"\"", close + 1);
+                i = close < 0 || close + 3 > at ? at : close + 3;
+            } else if (c == '"' || c == '\'') {
+                ++i;
+                while (i < at && text.charAt(i) != c && text.charAt(i) != '\n')
+                    i += text.charAt(i) == '\\' ? 2 : 1;
+                ++i;
+            } else {
+                if (c == '(' || c == '[' || c == '{') {
+                    open.append(c);
+                } else if (c == ')' || c == ']' || c == '}') {
+                    char opener = c == ')' ? '(' : c == ']' ? '[' : '{';
+                    int match = open.lastIndexOf(String.valueOf(opener));
+                    if (match >= 0)
+                        open.setLength(match);
+                }
+                ++i;
+            }
+        }
+        StringBuilder end = new StringBuilder();
+        for (int k = open.length() - 1; k >= 0 && open.charAt(k) != '{'; --k)
+            end.append(open.charAt(k) == '(' ? ')' : ']');
+        return end.append(';').toString();
     }
 
     /** The path to the stand-in name at `at`, or null when the parser did not keep it. */
@@ -294,6 +332,17 @@ final class VarmoMembers {
             Element element = trees.getElement(at);
             TypeMirror type = trees.getTypeMirror(at);
             boolean names = selected instanceof IdentifierTree || selected instanceof MemberSelectTree;
+            // "this" and "super" (also "Outer.this") name no object in a static context.
+            String self = selected instanceof IdentifierTree
+                    ? ((IdentifierTree) selected).getName().toString()
+                    : selected instanceof MemberSelectTree
+                            ? ((MemberSelectTree) selected).getIdentifier().toString()
+                            : "";
+            if ((self.equals("this") || self.equals("super"))
+                    && !hasInstance(path, selected instanceof MemberSelectTree
+                            ? ((MemberSelectTree) selected).getExpression().toString()
+                            : null))
+                return out;
             if (names && element instanceof PackageElement) {
                 for (Element e : element.getEnclosedElements())
                     if (e instanceof TypeElement && isVisibleType((TypeElement) e))
@@ -332,6 +381,38 @@ final class VarmoMembers {
             DeclaredType declared = (DeclaredType) type;
             addMembers((TypeElement) declared.asElement(), declared, false, true);
             return out;
+        }
+
+        /**
+         * Whether an object of the enclosing class named `className` (the innermost one when
+         * null) exists at the place: not in a static method, initializer or field, nor beyond a
+         * static nested class, an interface, an enum or a record on the way out to that class.
+         */
+        boolean hasInstance(TreePath at, String className) {
+            for (TreePath p = at; p != null; p = p.getParentPath()) {
+                Tree leaf = p.getLeaf();
+                Tree parent = p.getParentPath() == null ? null : p.getParentPath().getLeaf();
+                if (leaf instanceof MethodTree
+                        && ((MethodTree) leaf).getModifiers().getFlags().contains(Modifier.STATIC))
+                    return false;
+                if (leaf instanceof BlockTree && parent instanceof ClassTree
+                        && ((BlockTree) leaf).isStatic())
+                    return false;
+                if (leaf instanceof VariableTree && parent instanceof ClassTree
+                        && ((VariableTree) leaf).getModifiers().getFlags().contains(Modifier.STATIC))
+                    return false;
+                if (leaf instanceof ClassTree) {
+                    ClassTree c = (ClassTree) leaf;
+                    if (className == null || c.getSimpleName().contentEquals(className)
+                            || className.endsWith("." + c.getSimpleName()))
+                        return true;
+                    Element e = trees.getElement(p);
+                    if (c.getModifiers().getFlags().contains(Modifier.STATIC)
+                            || (e != null && e.getKind() != ElementKind.CLASS))
+                        return false;
+                }
+            }
+            return false;
         }
 
         static TypeMirror bound(TypeMirror type) {
