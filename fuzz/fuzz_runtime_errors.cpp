@@ -3,7 +3,8 @@
 //  - Every rule has a trimmed class without "=" and a trimmed text, and the rules written back
 //    as "runtime.<class>=<pattern> => <text>" lines read again to the same rules.
 //  - A text that is no trace gets the fixed answer and no line; a trace always gets a text.
-//  - A line found is one that a frame "(Main.java:<line>)" of the trace really names.
+//  - A line found is one that a frame "(Main.java:<line>)" of the trace really names; a place in
+//    another file comes instead of a line, and the text names it.
 #include "checker/runtime_errors.h"
 #include "fuzz_support.h"
 
@@ -38,6 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FUZZ_CHECK(!e.text.isEmpty() && !e.exceptionClass.isEmpty());
     FUZZ_CHECK(e.line >= 0);
+    FUZZ_CHECK(e.otherFile.isEmpty() == (e.otherLine == 0));
+    if (!e.otherFile.isEmpty())
+        FUZZ_CHECK(e.line == 0 && e.otherFile != fileName && e.otherLine > 0 &&
+                   e.text.contains(e.otherFile));
     if (e.line > 0) {
         // Some frame "(Main.java:N)" reads as that line.
         const QString place = QLatin1Char('(') + fileName + QLatin1Char(':');

@@ -79,7 +79,8 @@ void ExplainCommands::explain() {
     editor.clearMarks(SourceEditor::Mark::RuntimeError);
     qsizetype at = editor.caret();
     ByteRange about{at, at};
-    // A line of another file, or past the end of this one: explained where the caret is.
+    // A line of another file (the text names it), or past the end of this one: explained where
+    // the caret is.
     if (e.line >= 1 && e.line <= editor.lineCount()) {
         const int line = e.line - 1;
         editor.showLine(line);

@@ -9,7 +9,8 @@
 struct Workbench;
 
 // «Объяснить ошибку»: a stack trace of a program that stopped, explained in Russian at the line
-// of the current file it stopped on. The trace is taken from the first of the X primary
+// of the current file it stopped on (at the caret, naming the file and line, when it stopped in
+// another file; no line is marked then). The trace is taken from the first of the X primary
 // selection (what was just selected in the terminal), the clipboard and a box to paste it in
 // that holds one. The line gets a runtime-error mark of its own, which compile checks leave and
 // an edit of the line takes away; the explanation is shown as the compile messages are, as a

@@ -1,5 +1,7 @@
 #include "checker/check_rules.h"
 
+#include "core/Messages.h"
+
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QIODevice>
@@ -43,8 +45,13 @@ QString word(const QHash<QString, QString>& table, const QString& value) {
 
 QString fill(const QHash<QString, QString>& table, const QString& text, const QStringList& args,
              bool& ok) {
-    static const QRegularExpression placeholder(QStringLiteral("\\{(\\d+)(?:\\.(\\d+))?\\}"));
+    // "{N:one|few|many}" is the form of a noun after the number that argument N is.
+    static const QRegularExpression placeholder(
+        QStringLiteral("\\{(\\d+)(?:\\.(\\d+))?(?::([^{}]*))?\\}"));
     QString out;
+    const auto put = [&out](const QRegularExpressionMatch& m, const QString& value) {
+        out += m.capturedLength(3) > 0 ? msg::plural(value, m.capturedView(3)) : value;
+    };
     qsizetype last = 0;
     auto it = placeholder.globalMatch(text);
     while (it.hasNext()) {
@@ -59,7 +66,7 @@ QString fill(const QHash<QString, QString>& table, const QString& text, const QS
             return {};
         }
         if (m.captured(2).isEmpty()) {
-            out += word(table, args[n]);
+            put(m, word(table, args[n]));
             continue;
         }
         const QString& nested = args[n];
@@ -71,7 +78,7 @@ QString fill(const QHash<QString, QString>& table, const QString& text, const QS
             ok = false;
             return {};
         }
-        out += word(table, inner[k]);
+        put(m, word(table, inner[k]));
     }
     out += text.mid(last);
     return out;

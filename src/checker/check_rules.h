@@ -74,7 +74,8 @@ std::optional<CheckAnswer> read_check_answer(const QByteArray& body);
 std::optional<CheckAnswer> take_check_answer(QByteArray& buffer, bool& broken);
 
 // The message table: "code=text" lines in UTF-8; blank lines and lines starting with "#" are
-// skipped. In a text, {N} is argument N and {N.M} argument M of the nested diagnostic N.
+// skipped. In a text, {N} is argument N and {N.M} argument M of the nested diagnostic N;
+// {N:элемент|элемента|элементов} (or {N.M:...}) is the form of the noun after that number.
 QHash<QString, QString> parse_check_messages(const QByteArray& file);
 
 // The Russian message of a diagnostic: its code's text from the table with the arguments filled

@@ -1,5 +1,7 @@
 #include "checker/runtime_errors.h"
 
+#include "core/Messages.h"
+
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringView>
@@ -17,6 +19,8 @@ struct Thrown {
     struct Frame {
         QString file;
         int line = 0;
+        // A frame of the pupil's own code, not of the JDK's or JavaFX's classes.
+        bool own = false;
     };
     QList<Frame> frames;
 };
@@ -44,27 +48,80 @@ bool is_class_name(QStringView s) {
     return !partStart && s.at(lastPart).isUpper();
 }
 
-// "<class>" or "<class>: <message>" at the start of `rest`; `strict` asks for a name that ends
-// like a throwable's, for a line with nothing before it to say it is one.
-bool read_header(QStringView rest, bool strict, Thrown& out) {
+bool is_name_char(QChar c) {
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') ||
+           c == QLatin1Char('.');
+}
+
+// A name that only a throwable has: a class name ending in Exception, Error or Throwable, and not
+// one of these words alone ("Error: Could not find or load main class" is the launcher's).
+bool is_throwable_name(QStringView name) {
+    if (!is_class_name(name))
+        return false;
+    const bool throwableName = name.endsWith(QLatin1String("Exception")) ||
+                               name.endsWith(QLatin1String("Error")) ||
+                               name.endsWith(QLatin1String("Throwable"));
+    return throwableName && name != QLatin1String("Error") && name != QLatin1String("Exception") &&
+           name != QLatin1String("Throwable");
+}
+
+// "<class>" or "<class>: <message>" at the start of `rest`.
+bool read_header(QStringView rest, Thrown& out) {
     const qsizetype colon = rest.indexOf(QLatin1String(": "));
     QStringView name = colon < 0 ? rest.trimmed() : rest.left(colon);
     if (colon < 0 && rest.endsWith(QLatin1Char(':')))
         name = rest.chopped(1);
     if (!is_class_name(name))
         return false;
-    if (strict) {
-        // "Error: Could not find or load main class" is the launcher's, not a throwable's.
-        const bool throwableName = name.endsWith(QLatin1String("Exception")) ||
-                                   name.endsWith(QLatin1String("Error")) ||
-                                   name.endsWith(QLatin1String("Throwable"));
-        if (!throwableName || name == QLatin1String("Error") ||
-            name == QLatin1String("Exception") || name == QLatin1String("Throwable"))
-            return false;
-    }
     out.exceptionClass = name.toString();
     out.message = colon < 0 ? QString() : rest.mid(colon + 2).left(kMaxMessage).toString();
     return true;
+}
+
+// A throwable's name followed by ": " or the end of the line, anywhere in `line` after any text
+// (a prompt that the program printed without a line break, a shell's prompt): the leftmost one.
+// The name must be a throwable's: a line of prose does not start a trace.
+bool find_bare_header(QStringView line, Thrown& out) {
+    qsizetype from = 0;
+    while (from <= line.size()) {
+        qsizetype end = line.indexOf(QLatin1String(": "), from);
+        const bool atEnd = end < 0;
+        if (atEnd) {
+            end = line.size();
+            if (line.endsWith(QLatin1Char(':')))
+                --end;
+        }
+        qsizetype start = end;
+        while (start > 0 && is_name_char(line.at(start - 1)))
+            --start;
+        if (is_throwable_name(line.mid(start, end - start)))
+            return read_header(line.mid(start), out);
+        if (atEnd)
+            return false;
+        from = end + 1;
+    }
+    return false;
+}
+
+// The JDK's and JavaFX's own classes, by their module or package; everything else is the
+// pupil's code (or a library the pupil brought, which is as good a place to look).
+bool is_platform_method(QStringView method) {
+    static const QLatin1String platform[] = {
+        QLatin1String("java."), QLatin1String("javax."), QLatin1String("javafx."),
+        QLatin1String("jdk."),  QLatin1String("sun."),   QLatin1String("com.sun."),
+    };
+    // "loader/module@version/pkg.Class.method": the module's name comes before the last "/".
+    const qsizetype slash = method.lastIndexOf(QLatin1Char('/'));
+    QStringView module;
+    if (slash > 0) {
+        module = method.left(slash);
+        module = module.mid(module.lastIndexOf(QLatin1Char('/')) + 1);
+    }
+    const QStringView qualified = method.mid(slash + 1);
+    for (const QLatin1String& prefix : platform)
+        if (module.startsWith(prefix) || qualified.startsWith(prefix))
+            return true;
+    return false;
 }
 
 // "at pkg.Main.main(Main.java:7)": the file and the line.
@@ -84,6 +141,7 @@ bool read_frame(QStringView line, Thrown::Frame& frame) {
         return false;
     frame.file = place.left(colon).toString();
     frame.line = number;
+    frame.own = !is_platform_method(line.mid(3, open - 3).trimmed());
     return true;
 }
 
@@ -130,21 +188,29 @@ QList<Thrown> read_trace(const QString& text) {
                 chain.last().frames << frame;
             continue;
         }
-        Thrown thrown;
+        // "Exception in thread "main" <header>" and "Caused by: <header>" may stand after any
+        // text: the program's prompt printed by print() is on the same line.
         const QLatin1String inThread("Exception in thread \"");
-        if (line.startsWith(inThread)) {
-            const qsizetype quote = line.indexOf(QLatin1String("\" "), inThread.size());
-            if (quote > 0 && read_header(line.mid(quote + 2), false, thrown)) {
-                // A new trace starts: an earlier one in the same text is done with.
-                chain = {thrown};
-                inSuppressed = false;
-                messageGoesOn = true;
-                continue;
-            }
+        const QLatin1String causedBy("Caused by: ");
+        const qsizetype threadAt = line.indexOf(inThread);
+        const qsizetype causeAt = line.indexOf(causedBy);
+        Thrown thrown, cause;
+        bool isThread = false;
+        if (threadAt >= 0) {
+            const qsizetype quote = line.indexOf(QLatin1String("\" "), threadAt + inThread.size());
+            isThread = quote > 0 && read_header(line.mid(quote + 2), thrown);
         }
-        if (line.startsWith(QLatin1String("Caused by: ")) &&
-            read_header(line.mid(11), false, thrown)) {
-            chain << thrown;
+        const bool isCause =
+            causeAt >= 0 && read_header(line.mid(causeAt + causedBy.size()), cause);
+        if (isThread && (!isCause || threadAt < causeAt)) {
+            // A new trace starts: an earlier one in the same text is done with.
+            chain = {thrown};
+            inSuppressed = false;
+            messageGoesOn = true;
+            continue;
+        }
+        if (isCause) {
+            chain << cause;
             inSuppressed = false;
             messageGoesOn = true;
             continue;
@@ -154,7 +220,7 @@ QList<Thrown> read_trace(const QString& text) {
             messageGoesOn = false;
             continue;
         }
-        if (chain.isEmpty() && read_header(line, true, thrown)) {
+        if (chain.isEmpty() && find_bare_header(line, thrown)) {
             chain << thrown;
             messageGoesOn = true;
             continue;
@@ -184,8 +250,10 @@ QRegularExpression pattern_expression(const QString& pattern) {
 }
 
 // The text with its parts filled in; false when it names a part that has no value.
+// "{length:элемент|элемента|элементов}" is the form of the noun that goes after the number
+// {length}.
 bool fill(const QString& text, const QHash<QString, QString>& values, QString& out) {
-    static const QRegularExpression part(QStringLiteral("\\{(\\w+)\\}"));
+    static const QRegularExpression part(QStringLiteral("\\{(\\w+)(?::([^{}]*))?\\}"));
     out.clear();
     qsizetype at = 0;
     for (auto it = part.globalMatch(text); it.hasNext();) {
@@ -193,7 +261,8 @@ bool fill(const QString& text, const QHash<QString, QString>& values, QString& o
         const auto value = values.constFind(m.captured(1));
         if (value == values.constEnd())
             return false;
-        out += text.mid(at, m.capturedStart() - at) + *value;
+        out += text.mid(at, m.capturedStart() - at);
+        out += m.capturedLength(2) > 0 ? msg::plural(*value, m.capturedView(2)) : *value;
         at = m.capturedEnd();
     }
     out += text.mid(at);
@@ -236,6 +305,17 @@ QString explain(const Thrown& thrown, const QList<RuntimeRule>& rules) {
                                     : head + QStringLiteral(": ") + thrown.message;
 }
 
+// Where a program stopped in a file other than the open one, and the open file's line that led
+// there (0: none).
+QString elsewhere_text(const Thrown::Frame& top, int openFileLine) {
+    QString text = QStringLiteral("Ошибка произошла в другом файле: %1, строка %2.")
+                       .arg(top.file)
+                       .arg(top.line);
+    if (openFileLine > 0)
+        text += QStringLiteral(" В этом файле к ней привела строка %1.").arg(openFileLine);
+    return text;
+}
+
 } // namespace
 
 QList<RuntimeRule> parse_runtime_rules(const QByteArray& file) {
@@ -272,12 +352,28 @@ RuntimeExplanation explain_runtime_error(const QString& trace, const QString& fi
     result.exceptionClass = root.exceptionClass;
     result.message = root.message;
     result.text = explain(root, rules);
-    for (qsizetype i = chain.size() - 1; i >= 0 && result.line == 0; --i)
-        for (const Thrown::Frame& frame : chain.at(i).frames)
-            if (!fileName.isEmpty() && frame.file == fileName) {
-                result.line = frame.line;
-                break;
-            }
+
+    // The place it stopped: the top frame of the pupil's code, the root cause's frames first,
+    // then those of the exceptions around it (a cause's frames end with "... N more").
+    const Thrown::Frame* top = nullptr;
+    const Thrown::Frame* inOpenFile = nullptr;
+    for (qsizetype i = chain.size() - 1; i >= 0; --i)
+        for (const Thrown::Frame& frame : chain.at(i).frames) {
+            if (!frame.own)
+                continue;
+            if (!top)
+                top = &frame;
+            if (!inOpenFile && !fileName.isEmpty() && frame.file == fileName)
+                inOpenFile = &frame;
+        }
+    if (top && top->file == fileName) {
+        result.line = top->line;
+    } else if (top) {
+        result.otherFile = top->file;
+        result.otherLine = top->line;
+        result.text = elsewhere_text(*top, inOpenFile ? inOpenFile->line : 0) + QLatin1Char('\n') +
+                      result.text;
+    }
     return result;
 }
 

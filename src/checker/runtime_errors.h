@@ -26,15 +26,20 @@ struct RuntimeExplanation {
     // The root cause: the last "Caused by:" of the chain, else the thrown exception.
     QString exceptionClass;
     QString message;
-    // The Russian explanation, or the exception's own message when no entry fits.
+    // The Russian explanation, or the exception's own message when no entry fits; when the
+    // program stopped in another file, a first line says where.
     QString text;
-    // The line of the file `fileName` in the innermost frame that names it (the root cause's
-    // frames first, then those of the exceptions around it); 0 when no frame names it.
+    // Where the program stopped: the top frame of the pupil's own code (not the JDK's), the root
+    // cause's frames first, then those of the exceptions around it. `line` when that frame is in
+    // the file `fileName`, else 0 and the frame's file and line in `otherFile`, `otherLine`.
     int line = 0;
+    QString otherFile;
+    int otherLine = 0;
 };
 
 // Explains a stack trace as the JVM prints it (also cut out of a terminal, with a shell's lines
-// around it, or with mojibake in the message). `fileName` is the current source's file name
+// around it, after a prompt on the header's line, or with mojibake in the message). `fileName` is
+// the current source's file name
 // ("Main.java").
 RuntimeExplanation explain_runtime_error(const QString& trace, const QString& fileName,
                                          const QList<RuntimeRule>& rules);

@@ -1,10 +1,51 @@
 #include "core/Messages.h"
 
+#include <QList>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
 
 namespace msg {
+
+QString plural(qint64 n, const QString& one, const QString& few, const QString& many) {
+    const qint64 last2 = n < 0 ? -(n % 100) : n % 100;
+    const qint64 last = last2 % 10;
+    if (last2 >= 11 && last2 <= 14)
+        return many;
+    if (last == 1)
+        return one;
+    if (last >= 2 && last <= 4)
+        return few;
+    return many;
+}
+
+QString plural(QStringView number, QStringView forms) {
+    const QList<QStringView> parts = forms.split(QLatin1Char('|'));
+    const QString one = parts.value(0).toString();
+    const QString few = parts.size() > 1 ? parts.at(1).toString() : one;
+    const QString many = parts.size() > 2 ? parts.at(2).toString() : few;
+    QStringView digits = number.trimmed();
+    if (digits.startsWith(QLatin1Char('-')) || digits.startsWith(QLatin1Char('+')) ||
+        digits.startsWith(QChar(0x2212)))
+        digits = digits.mid(1);
+    const auto asciiDigit = [](QChar c) { return c.isDigit() && c.unicode() < 128; };
+    qsizetype wholeDigits = 0;
+    while (wholeDigits < digits.size() && asciiDigit(digits.at(wholeDigits)))
+        ++wholeDigits;
+    if (wholeDigits == 0)
+        return many;
+    if (wholeDigits < digits.size()) {
+        const QStringView fraction = digits.mid(wholeDigits + 1);
+        const QChar point = digits.at(wholeDigits);
+        const bool isFraction = (point == QLatin1Char('.') || point == QLatin1Char(',')) &&
+                                !fraction.isEmpty() &&
+                                std::all_of(fraction.begin(), fraction.end(), asciiDigit);
+        return isFraction ? few : many;
+    }
+    // Only the last two digits count, whatever the length.
+    return plural(digits.right(2).toInt(), one, few, many);
+}
 
 QString cannotRead(const QString& path, const QString& reason) {
     return QStringLiteral("Не удалось открыть файл «%1»: %2").arg(path, reason);

@@ -2,8 +2,18 @@
 
 #include <QString>
 
-// Every text the program words itself for a failure of the platform, in one place.
+// Every text the program words itself for a failure of the platform, in one place; and the
+// rule for a noun after a number.
 namespace msg {
+
+// The form of a noun after the number `n` in Russian: `one` after 1, 21, 101 ("1 элемент"),
+// `few` after 2-4, 22-24 ("3 элемента"), `many` after 0, 5-20, 25-30, 111 ("11 элементов").
+QString plural(qint64 n, const QString& one, const QString& few, const QString& many);
+// The same for a number as text (a whole number of any length, with a sign or not) and the
+// forms as "one|few|many". A fraction ("2.5", "2,5") takes the `few` form, as it does in
+// Russian; a text that is no number at all, the `many` form. Fewer than three forms: the last
+// one given stands for those missing.
+QString plural(QStringView number, QStringView forms);
 
 QString cannotRead(const QString& path, const QString& reason);
 QString cannotWrite(const QString& path, const QString& reason);

@@ -40,7 +40,7 @@ struct ExplainBench {
 };
 
 const QString kExplained = QStringLiteral(
-    "Выход за границы массива: индекс 5, а в массиве 3 элементов, и допустимые индексы — от 0 "
+    "Выход за границы массива: индекс 5, а в массиве 3 элемента, и допустимые индексы — от 0 "
     "до 3 − 1. Проверьте условие цикла: часто нужно «<», а не «<=».");
 
 } // namespace
@@ -58,6 +58,16 @@ TEST(ExplainCommand, TakesTheFirstOfSelectionClipboardAndPastedTextThatHoldsATra
         {"selection with the shell's lines around",
          shell + kTrace + "pupil@lab:~$ ",
          "",
+         {},
+         false},
+        {"selection with the program's prompt before the header",
+         QStringLiteral("Введите число: ") + kTrace,
+         "",
+         {},
+         false},
+        {"clipboard with a prompt when the selection is no trace",
+         QStringLiteral("Main.java"),
+         QStringLiteral("Размер: 3\nИндекс: ") + kTrace,
          {},
          false},
         {"clipboard when the selection is no trace",
@@ -100,21 +110,34 @@ TEST(ExplainCommand, NoTraceAnywhereIsSaidAndCancellingDoesNothing) {
     EXPECT_EQ(cancelled.t.editor.wholeText(), kSource);
 }
 
+// A program that stopped in another file: the explanation says where, and no line of the open
+// file is marked, even one that led there.
 TEST(ExplainCommand, ALineOfAnotherFileOrPastTheEndIsExplainedWhereTheCaretIs) {
-    const QString traces[] = {
-        QString(kTrace).replace("Main.java:4", "Helper.java:4"),
-        QString(kTrace).replace("Main.java:4", "Main.java:400"),
+    const struct {
+        QString trace;
+        QString said;
+    } cases[] = {
+        {QString(kTrace).replace("Main.java:4", "Helper.java:4"),
+         QStringLiteral("Ошибка произошла в другом файле: Helper.java, строка 4.\n") + kExplained},
+        {QString(kTrace).replace("\tat Main.main(Main.java:4)",
+                                 "\tat Helper.put(Helper.java:7)\n\tat Main.main(Main.java:4)"),
+         QStringLiteral("Ошибка произошла в другом файле: Helper.java, строка 7. В этом файле к "
+                        "ней привела строка 4.\n") +
+             kExplained},
+        {QString(kTrace).replace("Main.java:4", "Main.java:400"), kExplained},
     };
-    for (const QString& trace : traces) {
-        SCOPED_TRACE(trace.toStdString());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.trace.toStdString());
         ExplainBench b;
-        b.selection = trace;
+        b.selection = c.trace;
         const qsizetype caret = b.t.editor.caret();
         b.explainer.explain();
+        EXPECT_EQ(b.t.dialogs.questions.size(), 0);
         EXPECT_EQ(b.t.editor.caret(), caret);
         for (int line = 0; line < b.t.editor.lineCount(); ++line)
             EXPECT_FALSE(b.marked(line)) << line;
-        EXPECT_EQ(b.t.editor.accessibleDescription(), kExplained);
+        EXPECT_TRUE(b.t.editor.noteShown());
+        EXPECT_EQ(b.t.editor.accessibleDescription(), c.said);
         EXPECT_EQ(b.t.editor.wholeText(), kSource);
     }
 }

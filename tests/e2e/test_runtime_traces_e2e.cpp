@@ -32,7 +32,126 @@ const QByteArray kProgram =
     "    }\n"                                                                  // 18
     "}\n";
 
+// Compiles `files` in the bench's folder with the real javac and runs `mainClass` with its
+// input closed; what a terminal shows: standard output and errors together, in their order.
+QString run_failing(const QString& jdk, const TestBench& t, const QStringList& files,
+                    const QString& mainClass) {
+    QProcess javac;
+    javac.setWorkingDirectory(t.path(""));
+    javac.start(jdk + "/bin/javac", files);
+    EXPECT_TRUE(javac.waitForFinished(120000));
+    EXPECT_EQ(javac.exitCode(), 0) << javac.readAllStandardError().constData();
+    QProcess java;
+    java.setWorkingDirectory(t.path(""));
+    java.setProcessChannelMode(QProcess::MergedChannels);
+    java.start(jdk + "/bin/java", {mainClass});
+    java.closeWriteChannel();
+    EXPECT_TRUE(java.waitForFinished(120000));
+    EXPECT_NE(java.exitCode(), 0);
+    return QString::fromUtf8(java.readAll());
+}
+
+// The explainer of a bench whose open file is `fileName` with `text`, the trace selected.
+struct TraceBench {
+    TestBench b;
+    ExplainCommands explainer{b.bench};
+    TraceBench(const QString& fileName, const QByteArray& text, const QString& trace) {
+        b.state.fullfilename = b.path(fileName);
+        b.setText(text);
+        explainer.setMessagesFile(QStringLiteral(VARMO_SOURCE_DIR "/share/checker_messages.ini"));
+        explainer.clipboardText = [trace](QClipboard::Mode mode) {
+            return mode == QClipboard::Selection ? trace : QString();
+        };
+    }
+    bool anyMark() const {
+        for (int line = 0; line < b.editor.lineCount(); ++line)
+            if (b.editor.hasMark(SourceEditor::Mark::RuntimeError, line))
+                return true;
+        return false;
+    }
+};
+
 } // namespace
+
+// A program that asks with print() and then fails to read: the prompt and the header share a
+// line. Selected as it is, the trace is explained at once, no box asked.
+TEST(RuntimeTraces, ATraceAfterThePromptOnItsLineIsExplained) {
+    const QString jdk = jdk_home();
+    if (jdk.isEmpty())
+        GTEST_SKIP() << "no JDK";
+    const QByteArray sum = "import java.util.Scanner;\n"                          // 1
+                           "public class Sum {\n"                                 // 2
+                           "    public static void main(String[] args) {\n"       // 3
+                           "        Scanner in = new Scanner(System.in);\n"       // 4
+                           "        System.out.print(\"Введите два числа: \");\n" // 5
+                           "        int a = in.nextInt();\n"                      // 6
+                           "        int b = in.nextInt();\n"                      // 7
+                           "        System.out.println(a + b);\n"                 // 8
+                           "    }\n"                                              // 9
+                           "}\n";
+    TestBench t;
+    write_file(t.path("Sum.java"), sum);
+    const QString output = run_failing(jdk, t, {"Sum.java"}, "Sum");
+    ASSERT_TRUE(output.startsWith(
+        QStringLiteral("Введите два числа: Exception in thread \"main\" java.util.")))
+        << output.toStdString();
+
+    TraceBench tb("Sum.java", sum, output);
+    tb.explainer.explain();
+    EXPECT_TRUE(tb.b.dialogs.questions.isEmpty());
+    EXPECT_TRUE(tb.b.dialogs.infos.isEmpty());
+    EXPECT_EQ(tb.b.editor.caret(), tb.b.editor.lineStart(5));
+    EXPECT_TRUE(tb.b.editor.hasMark(SourceEditor::Mark::RuntimeError, 5));
+    EXPECT_TRUE(tb.b.editor.accessibleDescription().startsWith(
+        QStringLiteral("Ввод закончился раньше, чем ждала программа")))
+        << tb.b.editor.accessibleDescription().toStdString();
+}
+
+// A trace of another program than the open one: the explanation names its file and line and
+// marks nothing in the open file; a trace that passes through the open file on its way names
+// the open file's line too, and still marks nothing.
+TEST(RuntimeTraces, ATraceFromASecondFileNamesThatFile) {
+    const QString jdk = jdk_home();
+    if (jdk.isEmpty())
+        GTEST_SKIP() << "no JDK";
+    const QByteArray crash = "public class Crash {\n"                                 // 1
+                             "    public static void main(String[] args) {\n"         // 2
+                             "        System.out.println(Other.half(args.length));\n" // 3
+                             "    }\n"                                                // 4
+                             "}\n";
+    const QByteArray other = "public class Other {\n"                         // 1
+                             "    static int half(int n) { return 2 / n; }\n" // 2
+                             "    public static void main(String[] args) {\n" // 3
+                             "        int zero = args.length;\n"              // 4
+                             "        System.out.println(1 / zero);\n"        // 5
+                             "    }\n"                                        // 6
+                             "}\n";
+    TestBench t;
+    write_file(t.path("Crash.java"), crash);
+    write_file(t.path("Other.java"), other);
+    const struct {
+        const char* mainClass;
+        const char* said;
+    } cases[] = {
+        {"Other", "Ошибка произошла в другом файле: Other.java, строка 5.\nДеление на ноль"},
+        {"Crash", "Ошибка произошла в другом файле: Other.java, строка 2. В этом файле к ней "
+                  "привела строка 3.\nДеление на ноль"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mainClass);
+        const QString output = run_failing(jdk, t, {"Crash.java", "Other.java"}, c.mainClass);
+        TraceBench tb("Crash.java", crash, output);
+        tb.b.editor.setCaret(tb.b.editor.lineStart(0) + 3);
+        tb.explainer.explain();
+        EXPECT_TRUE(tb.b.dialogs.questions.isEmpty());
+        EXPECT_FALSE(tb.anyMark());
+        EXPECT_EQ(tb.b.editor.caret(), tb.b.editor.lineStart(0) + 3);
+        EXPECT_TRUE(tb.b.editor.noteShown());
+        EXPECT_TRUE(tb.b.editor.accessibleDescription().startsWith(QString::fromUtf8(c.said)))
+            << tb.b.editor.accessibleDescription().toStdString() << "\n"
+            << output.toStdString();
+    }
+}
 
 TEST(RuntimeTraces, RealFailingProgramsAreExplainedAtTheirLine) {
     const QString jdk = jdk_home();
@@ -52,7 +171,7 @@ TEST(RuntimeTraces, RealFailingProgramsAreExplainedAtTheirLine) {
         const char* explanation;
     };
     const Case cases[] = {
-        {"index", 11, "Выход за границы массива: индекс 5, а в массиве 3 элементов"},
+        {"index", 11, "Выход за границы массива: индекс 5, а в массиве 3 элемента"},
         {"null", 12,
          "Обращение к объекту, которого нет: переменная равна null, поэтому нельзя "
          "вызвать String.length()"},

@@ -265,6 +265,36 @@ TEST(CheckRules, PlaceholderBeyondAnyArgumentGivesTheCompilersText) {
     }
 }
 
+// A noun after a number argument (or a nested one) takes the number's form; a form named for an
+// argument the diagnostic lacks gives the compiler's text, as any placeholder does.
+TEST(CheckRules, NounsAfterNumberArgumentsTakeTheirForm) {
+    const QHash<QString, QString> table = {
+        {"n", "Ожидается {0} {0:аргумент|аргумента|аргументов}, передано {1.0} "
+              "{1.0:аргумент|аргумента|аргументов}"},
+        {"m", "{2} {2:раз}"}};
+    const QChar us(0x1F);
+    const struct {
+        const char* code;
+        QStringList arguments;
+        QString expected;
+    } cases[] = {
+        {"n",
+         {"1", QString("@x") + us + "english" + us + "3"},
+         "Ожидается 1 аргумент, передано 3 аргумента"},
+        {"n",
+         {"12", QString("@x") + us + "english" + us + "21"},
+         "Ожидается 12 аргументов, передано 21 аргумент"},
+        {"m", {"a", "b"}, "COMPILER TEXT"},
+    };
+    for (const auto& c : cases) {
+        CheckDiagnostic d;
+        d.code = c.code;
+        d.arguments = c.arguments;
+        d.message = "COMPILER TEXT";
+        EXPECT_EQ(check_message(table, d), c.expected) << c.code;
+    }
+}
+
 TEST(CheckRules, OnlyJavaSourcesAreChecked) {
     EXPECT_TRUE(is_checkable_name("Main.java"));
     EXPECT_TRUE(is_checkable_name("Урок.java"));

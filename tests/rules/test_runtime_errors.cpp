@@ -16,6 +16,7 @@ const QByteArray rulesFile =
     "runtime.java.lang.Y={a} and {b} => {b}&{a}\n"
     "runtime.java.lang.Z={a}{a} => повтор\n"
     "runtime.java.lang.W=* => {message}\n"
+    "runtime.java.lang.V=n {n} => {n} {n:элемент|элемента|элементов}, {n:} {n:раз}\n"
     "runtime.broken line without arrow\n";
 
 QList<RuntimeRule> shipped_rules() {
@@ -28,7 +29,7 @@ QList<RuntimeRule> shipped_rules() {
 
 TEST(RuntimeRules, ParsesOnlyRuntimeEntriesInOrder) {
     const QList<RuntimeRule> rules = parse_runtime_rules(rulesFile);
-    ASSERT_EQ(rules.size(), 7);
+    ASSERT_EQ(rules.size(), 8);
     EXPECT_EQ(rules.at(0).exceptionClass, "java.lang.X");
     EXPECT_EQ(rules.at(0).pattern, "Index {index} of {length}");
     EXPECT_EQ(rules.at(0).text, "И={index} Д={length}");
@@ -56,6 +57,11 @@ TEST(RuntimeRules, PatternsPartsOrderAndFallbacks) {
         {"Exception in thread \"main\" java.lang.W\n",
          "Программа остановилась из-за исключения java.lang.W."},
         {"Exception in thread \"main\" java.lang.W: сообщение\n", "сообщение"},
+        // A noun after a number takes its form from it.
+        {"Exception in thread \"main\" java.lang.V: n 1\n", "1 элемент, 1 раз"},
+        {"Exception in thread \"main\" java.lang.V: n 3\n", "3 элемента, 3 раз"},
+        {"Exception in thread \"main\" java.lang.V: n 11\n", "11 элементов, 11 раз"},
+        {"Exception in thread \"main\" java.lang.V: n 101\n", "101 элемент, 101 раз"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.trace);
@@ -80,31 +86,31 @@ TEST(RuntimeTrace, FindsTheRootCauseAndTheLineOfTheCurrentFile) {
          "Exception in thread \"main\" java.lang.ArithmeticException: / by zero\n"
          "\tat Main.divide(Main.java:9)\n\tat Main.main(Main.java:4)\n",
          "java.lang.ArithmeticException", "/ by zero", 9},
-        {"a frame of another file first",
+        {"the JDK's frames first",
          "Exception in thread \"main\" java.lang.NumberFormatException: For input string: \"x\"\n"
          "\tat java.base/java.lang.Integer.parseInt(Integer.java:652)\n"
-         "\tat pkg.Helper.read(Helper.java:12)\n\tat pkg.Main.main(Main.java:5)\n",
-         "java.lang.NumberFormatException", "For input string: \"x\"", 5},
+         "\tat pkg.Main.read(Main.java:12)\n\tat pkg.Main.main(Main.java:5)\n",
+         "java.lang.NumberFormatException", "For input string: \"x\"", 12},
         {"caused by: the root cause, its own frame",
          "Exception in thread \"main\" java.lang.RuntimeException: wrapper\n"
          "\tat Main.main(Main.java:20)\n"
          "Caused by: java.lang.IllegalStateException: inner\n"
          "\tat Main.work(Main.java:31)\n\t... 1 more\n",
          "java.lang.IllegalStateException", "inner", 31},
-        {"caused by without a frame of the file: the enclosing one",
+        {"caused by with only the JDK's frames: the enclosing one",
          "Exception in thread \"main\" java.lang.RuntimeException: wrapper\n"
          "\tat Main.main(Main.java:20)\n"
          "Caused by: java.io.IOException: disk\n"
-         "\tat Other.x(Other.java:3)\n\t... 1 more\n",
+         "\tat java.base/java.io.FileInputStream.open0(Native Method)\n"
+         "\tat java.base/java.io.FileInputStream.open(FileInputStream.java:216)\n\t... 1 more\n",
          "java.io.IOException", "disk", 20},
         {"a shell around it, CR LF, a printStackTrace without a thread",
          "$ bash 0_compile_run.sh\r\njava.util.NoSuchElementException\r\n"
          "\tat java.base/java.util.Scanner.throwFor(Scanner.java:937)\r\n"
          "\tat Main.main(Main.java:6)\r\nPress Enter\r\n",
          "java.util.NoSuchElementException", "", 6},
-        {"no frame of the current file",
-         "java.lang.StackOverflowError\n\tat Other.f(Other.java:3)\n",
-         "java.lang.StackOverflowError", "", 0},
+        {"no frame at all", "java.lang.StackOverflowError\n", "java.lang.StackOverflowError", "",
+         0},
         {"mojibake from a Windows-1251 log",
          QString::fromUtf8(
              "Exception in thread \"main\" java.lang.NumberFormatException: For input "
@@ -145,10 +151,125 @@ TEST(RuntimeTrace, FindsTheRootCauseAndTheLineOfTheCurrentFile) {
     }
 }
 
+// A program's prompt printed with print() (or any other output) stands before the header on
+// its line, as a terminal shows stdout and stderr together.
+TEST(RuntimeTrace, FindsAHeaderAfterOtherTextOnItsLine) {
+    const QString jdkFrames =
+        QStringLiteral("\tat java.base/java.util.Scanner.throwFor(Scanner.java:937)\n"
+                       "\tat java.base/java.util.Scanner.next(Scanner.java:1594)\n"
+                       "\tat java.base/java.util.Scanner.nextInt(Scanner.java:2258)\n");
+    const struct {
+        const char* what;
+        QString trace;
+        QString exceptionClass;
+        QString message;
+        int line;
+    } cases[] = {
+        {"a prompt before the thread's header",
+         "Введите два числа: Exception in thread \"main\" java.util.NoSuchElementException\n" +
+             jdkFrames + "\tat Sum.main(Sum.java:6)\n",
+         "java.util.NoSuchElementException", "", 6},
+        {"a prompt before a printed stack trace",
+         "Введите число: java.util.InputMismatchException\n" + jdkFrames +
+             "\tat Sum.main(Sum.java:7)\n",
+         "java.util.InputMismatchException", "", 7},
+        {"a prompt without a blank, a message with colons",
+         "Число:java.lang.NumberFormatException: For input string: \"x\"\n"
+         "\tat Sum.main(Sum.java:8)\n",
+         "java.lang.NumberFormatException", "For input string: \"x\"", 8},
+        {"a capitalised word with a colon before the name",
+         "Ошибка: java.lang.ArithmeticException: / by zero\n\tat Sum.main(Sum.java:9)\n",
+         "java.lang.ArithmeticException", "/ by zero", 9},
+        {"a throwable of the default package",
+         "Готово. MyException: плохо\n\tat Sum.main(Sum.java:10)\n", "MyException", "плохо", 10},
+        {"output before \"Caused by:\"",
+         "Exception in thread \"main\" java.lang.RuntimeException: outer\n"
+         "\tat Sum.main(Sum.java:20)\n"
+         "Итог: Caused by: java.lang.ArithmeticException: / by zero\n"
+         "\tat Sum.divide(Sum.java:3)\n\t... 1 more\n",
+         "java.lang.ArithmeticException", "/ by zero", 3},
+        {"a shell's prompt before the header, CR LF",
+         "pupil@lab:~$ java Sum\r\n> Exception in thread \"main\" java.lang.StackOverflowError\r\n"
+         "\tat Sum.f(Sum.java:4)\r\n",
+         "java.lang.StackOverflowError", "", 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RuntimeExplanation e = explain_runtime_error(c.trace, "Sum.java", {});
+        EXPECT_TRUE(e.recognised);
+        EXPECT_EQ(e.exceptionClass, c.exceptionClass);
+        EXPECT_EQ(e.message, c.message);
+        EXPECT_EQ(e.line, c.line);
+    }
+}
+
+// The top frame of the pupil's code decides: in the open file it is the line; in another file
+// the explanation says which file and line, and the open file gets no line.
+TEST(RuntimeTrace, TheTopFrameOfThePupilsCodeInAnotherFileIsNamedInTheText) {
+    const QList<RuntimeRule> rules =
+        parse_runtime_rules("runtime.java.lang.ArithmeticException=* => Деление на ноль.\n");
+    const struct {
+        const char* what;
+        QString trace;
+        int line;
+        QString otherFile;
+        int otherLine;
+        QString text;
+    } cases[] = {
+        {"only another file",
+         "Exception in thread \"main\" java.lang.ArithmeticException: / by zero\n"
+         "\tat Other.main(Other.java:5)\n",
+         0, "Other.java", 5,
+         "Ошибка произошла в другом файле: Other.java, строка 5.\nДеление на ноль."},
+        {"another file called from the open one",
+         "Exception in thread \"main\" java.lang.ArithmeticException: / by zero\n"
+         "\tat pkg.Helper.divide(Helper.java:12)\n\tat pkg.Crash.main(Crash.java:5)\n",
+         0, "Helper.java", 12,
+         "Ошибка произошла в другом файле: Helper.java, строка 12. В этом файле к ней привела "
+         "строка 5.\nДеление на ноль."},
+        {"a cause in another file",
+         "Exception in thread \"main\" java.lang.RuntimeException: wrapper\n"
+         "\tat Crash.main(Crash.java:20)\n"
+         "Caused by: java.lang.ArithmeticException: / by zero\n"
+         "\tat Other.x(Other.java:3)\n\t... 1 more\n",
+         0, "Other.java", 3,
+         "Ошибка произошла в другом файле: Other.java, строка 3. В этом файле к ней привела "
+         "строка 20.\nДеление на ноль."},
+        {"the JDK's file of the open file's name does not count",
+         "Exception in thread \"main\" java.lang.ArithmeticException: / by zero\n"
+         "\tat java.base/java.util.Crash.f(Crash.java:937)\n"
+         "\tat javafx.graphics/com.sun.javafx.X.run(X.java:1)\n"
+         "\tat sun.misc.Y.z(Crash.java:2)\n\tat Crash.main(Crash.java:6)\n",
+         6, "", 0, "Деление на ноль."},
+        {"a pupil's named module",
+         "Exception in thread \"main\" java.lang.ArithmeticException: / by zero\n"
+         "\tat game/game.Crash.main(Crash.java:8)\n",
+         8, "", 0, "Деление на ноль."},
+        {"only the JDK's frames",
+         "Exception in thread \"main\" java.lang.ArithmeticException: / by zero\n"
+         "\tat java.base/java.lang.Math.floorDiv(Math.java:1)\n",
+         0, "", 0, "Деление на ноль."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RuntimeExplanation e = explain_runtime_error(c.trace, "Crash.java", rules);
+        EXPECT_TRUE(e.recognised);
+        EXPECT_EQ(e.line, c.line);
+        EXPECT_EQ(e.otherFile, c.otherFile);
+        EXPECT_EQ(e.otherLine, c.otherLine);
+        EXPECT_EQ(e.text, c.text);
+    }
+}
+
 TEST(RuntimeTrace, TextThatIsNoTraceIsSaidToBeNone) {
     for (const char* text :
          {"", "Hello, world\n", "Error: Could not find or load main class Main\n",
-          "at Main.main(Main.java:3)\n", "exception in my code"}) {
+          "at Main.main(Main.java:3)\n", "exception in my code",
+          // Prose and code that name a throwable, but not as a header does.
+          "Введите два числа: 3 4\n", "Тема урока: Exception и Error\n", "Exception: что это?\n",
+          "    throw new IllegalStateException(\"x\");\n", "} catch (ArithmeticException e) {\n",
+          "Итог: ArithmeticExceptions\n", "my.pkg.Thing: text\n",
+          "Main.java:5: error: cannot find symbol\n1 error\n"}) {
         SCOPED_TRACE(text);
         const RuntimeExplanation e =
             explain_runtime_error(QString::fromUtf8(text), "Main.java", {});
@@ -165,6 +286,46 @@ TEST(RuntimeTrace, TenMegabytesAreReadWhole) {
     const RuntimeExplanation e = explain_runtime_error(big, "Main.java", shipped_rules());
     EXPECT_EQ(e.exceptionClass, "java.lang.StackOverflowError");
     EXPECT_EQ(e.line, 3);
+}
+
+// The shipped texts that count elements or characters say it as Russian does.
+TEST(RuntimeRules, ShippedFileCountsInRussian) {
+    const QList<RuntimeRule> rules = shipped_rules();
+    const struct {
+        const char* header;
+        const char* said;
+    } cases[] = {
+        {"java.lang.ArrayIndexOutOfBoundsException: Index 5 out of bounds for length 1",
+         "в массиве 1 элемент,"},
+        {"java.lang.ArrayIndexOutOfBoundsException: Index 5 out of bounds for length 3",
+         "в массиве 3 элемента,"},
+        {"java.lang.ArrayIndexOutOfBoundsException: Index 12 out of bounds for length 5",
+         "в массиве 5 элементов,"},
+        {"java.lang.ArrayIndexOutOfBoundsException: Index 12 out of bounds for length 11",
+         "в массиве 11 элементов,"},
+        {"java.lang.ArrayIndexOutOfBoundsException: Index 21 out of bounds for length 21",
+         "в массиве 21 элемент,"},
+        {"java.lang.ArrayIndexOutOfBoundsException: Index 200 out of bounds for length 111",
+         "в массиве 111 элементов,"},
+        {"java.lang.IndexOutOfBoundsException: Index 4 out of bounds for length 2",
+         "в списке 2 элемента,"},
+        {"java.lang.IndexOutOfBoundsException: Index 400 out of bounds for length 101",
+         "в списке 101 элемент,"},
+        {"java.lang.StringIndexOutOfBoundsException: index 7, length 1", "в строке 1 символ,"},
+        {"java.lang.StringIndexOutOfBoundsException: Index 7 out of bounds for length 4",
+         "в строке 4 символа,"},
+        {"java.lang.StringIndexOutOfBoundsException: begin 2, end 19, length 14",
+         "в строке 14 символов."},
+        {"java.lang.StringIndexOutOfBoundsException: begin 2, end 29, length 22",
+         "в строке 22 символа."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.header);
+        const RuntimeExplanation e = explain_runtime_error("Exception in thread \"main\" " +
+                                                               QString::fromUtf8(c.header) + "\n",
+                                                           "Main.java", rules);
+        EXPECT_TRUE(e.text.contains(QString::fromUtf8(c.said))) << e.text.toStdString();
+    }
 }
 
 // Every exception a pupil meets has a Russian explanation in the shipped file, with the
