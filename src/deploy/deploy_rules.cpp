@@ -3,6 +3,8 @@
 #include "core/quoting.h"
 #include "core/settings.h"
 
+#include <QStringDecoder>
+
 namespace deploy {
 
 namespace {
@@ -166,14 +168,39 @@ QString desktop_exec(const QString& program) {
     return value;
 }
 
-QStringList desktop_entry_lines(const QString& programFolder) {
+const QString& launcher_marker_name() {
+    static const QString name = QStringLiteral(".launcher");
+    return name;
+}
+
+QString launcher_of_marker(const QByteArray& content) {
+    const qsizetype end = content.indexOf('\n');
+    QByteArray line = end < 0 ? content : content.first(end);
+    if (line.endsWith('\r'))
+        line.chop(1);
+    if (!line.startsWith('/') || line.endsWith('/'))
+        return {};
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString path = utf8(line);
+    if (utf8.hasError())
+        return {};
+    for (QChar ch : path) {
+        if (ch.category() == QChar::Other_Control)
+            return {};
+    }
+    return path;
+}
+
+QStringList desktop_entry_lines(const QString& programFolder, const QString& launcher) {
     const QString icon = programFolder + QStringLiteral("/Varmo.png");
+    const QString program =
+        launcher.isEmpty() ? programFolder + QStringLiteral("/Varmo-mini") : launcher;
     return {QStringLiteral("[Desktop Entry]"),
             QStringLiteral("Name=Varmo-mini"),
             QStringLiteral("Name[ru]=Varmo-mini"),
             QStringLiteral("Type=Application"),
             QStringLiteral("NoDisplay=false"),
-            QStringLiteral("Exec=") + desktop_exec(programFolder + QStringLiteral("/Varmo-mini")),
+            QStringLiteral("Exec=") + desktop_exec(program),
             QStringLiteral("Icon=") + icon,
             QStringLiteral("Icon[ru]=") + icon,
             QStringLiteral("Hidden=false"),
