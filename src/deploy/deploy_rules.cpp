@@ -3,8 +3,6 @@
 #include "core/quoting.h"
 #include "core/settings.h"
 
-#include <QStringDecoder>
-
 namespace deploy {
 
 namespace {
@@ -180,9 +178,10 @@ QString launcher_of_marker(const QByteArray& content) {
         line.chop(1);
     if (!line.startsWith('/') || line.endsWith('/'))
         return {};
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString path = utf8(line);
-    if (utf8.hasError())
+    // Valid UTF-8 only, a sequence cut short at the end included: the path reads back as the
+    // same bytes.
+    const QString path = QString::fromUtf8(line);
+    if (path.toUtf8() != line)
         return {};
     for (QChar ch : path) {
         if (ch.category() == QChar::Other_Control)

@@ -268,6 +268,8 @@ TEST(DesktopEntry, LauncherOfAMarker) {
         {"/usr/bin/varmo\tmini\n", ""},
         {QByteArray("/usr/bin/varmo\0mini\n", 20), ""},
         {"/usr/bin/\xff\xfe\n", ""},
+        {"/usr/bin/varmo-mini\xd0\n", ""},
+        {"/usr/bin/varmo-mini\xf1", ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(launcher_of_marker(c.content), c.launcher) << c.content.toStdString();
