@@ -10,7 +10,8 @@
 # the launcher packaging/varmo-mini, which copies the installed folder into the user's data
 # folder (again when the version in share/varmo-mini/version changes), seeds it with the lab's
 # defaults from /etc/varmo-mini and starts the copy. In the installed folder, key_java.ini and
-# jdk.ini are links to those defaults, for when the program has to start from there.
+# jdk.ini are links to those defaults, for when the program has to start from there, and the
+# marker .launcher names the launcher (the launcher marks the users' copies the same way).
 
 if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
     set(CMAKE_INSTALL_PREFIX /usr CACHE PATH "Install prefix" FORCE)
@@ -102,6 +103,17 @@ install(CODE [[
         else()
             set(VARMO_ETC_TARGET "${VARMO_ETC_DIR}")
         endif()
+        # The marker by which the program knows that its folder is started through the
+        # launcher: its desktop entry then starts the launcher, not the folder's program. The
+        # package's names /usr/bin, as its links name /etc.
+        if(VARMO_PACKAGE STREQUAL "deb")
+            set(VARMO_LAUNCHER_PATH /usr/bin/varmo-mini)
+        else()
+            set(VARMO_LAUNCHER_PATH "${CMAKE_INSTALL_PREFIX}/bin/varmo-mini")
+        endif()
+        set(marker "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/lib/varmo-mini/.launcher")
+        message(STATUS "Installing: ${marker}")
+        file(WRITE "${marker}" "${VARMO_LAUNCHER_PATH}\n")
         foreach(name key_java.ini jdk.ini)
             set(link "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/lib/varmo-mini/${name}")
             message(STATUS "Installing: ${link}")

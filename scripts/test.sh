@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test under a virtual X server and a session
-# bus of its own. Then the same suite again, built with GCC's AddressSanitizer and
-# UndefinedBehaviorSanitizer in build-asan/ (or $VARMO_ASAN_BUILD_DIR); any sanitizer report,
-# also from a program a test started, fails the run.
+# bus of its own. Then the fuzz targets' smoke run (fuzz/smoke.sh: every target built with
+# clang-14, run over its seeds and for a few seconds on new inputs). Then the same suite again,
+# built with GCC's AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/ (or
+# $VARMO_ASAN_BUILD_DIR); any sanitizer report, also from a program a test started, fails the run.
 #   scripts/test.sh [--quick] [CTEST ARGUMENTS...]     --quick: the normal suite only
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -25,6 +26,9 @@ run_suite() { # run_suite BUILD_DIR
 "$root/scripts/build.sh"
 run_suite "${VARMO_BUILD_DIR:-$root/build}"
 [[ $quick == 1 ]] && exit 0
+
+echo "--- The fuzz targets: built with clang-14, run over their seeds and briefly on new inputs ---"
+bash "$root/fuzz/smoke.sh"
 
 echo "--- The suite again with AddressSanitizer and UndefinedBehaviorSanitizer ---"
 asan=${VARMO_ASAN_BUILD_DIR:-$root/build-asan}

@@ -1,6 +1,7 @@
 #include "deploy/DeployCommands.h"
 
 #include "build/source_steps.h"
+#include "core/PlatformError.h"
 #include "core/Shared.h"
 #include "core/Surface.h"
 #include "core/TextFiles.h"
@@ -86,8 +87,19 @@ void DeployCommands::MenuItem74Click() {
     const QString name = QStringLiteral("Varmo-mini.desktop");
     if (QFileInfo::exists(folder + QLatin1Char('/') + name))
         return;
+    // A folder that the package installed or its launcher made is started through the
+    // launcher, which brings a user's copy up to date first; a marker that cannot be read
+    // counts as none.
+    QString launcher;
+    const QString marker = folder + QLatin1Char('/') + deploy::launcher_marker_name();
+    if (QFileInfo::exists(marker)) {
+        try {
+            launcher = deploy::launcher_of_marker(textfiles::readBytes(marker));
+        } catch (const PlatformError&) {
+        }
+    }
     s.workdir.enter(s.pr_dir);
-    s.list = deploy::desktop_entry_lines(folder);
+    s.list = deploy::desktop_entry_lines(folder, launcher);
     textfiles::writeLines(s.workdir.file(name), s.list);
     s.list.clear();
 }

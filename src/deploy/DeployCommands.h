@@ -25,7 +25,8 @@ public:
     // "Запуск" / "ЗапускFX", mode 755.
     void MenuItem78Click();
     void MenuItem110Click();
-    // Writes "Varmo-mini.desktop" into the program folder unless it is there already.
+    // Writes "Varmo-mini.desktop" into the program folder unless it is there already; its Exec
+    // starts the launcher named by the folder's launcher marker, if it has one.
     void MenuItem74Click();
     // Writes and starts "0_jdeps.sh" on the compiled main class.
     void MenuItem100Click();

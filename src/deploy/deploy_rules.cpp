@@ -166,14 +166,40 @@ QString desktop_exec(const QString& program) {
     return value;
 }
 
-QStringList desktop_entry_lines(const QString& programFolder) {
+const QString& launcher_marker_name() {
+    static const QString name = QStringLiteral(".launcher");
+    return name;
+}
+
+QString launcher_of_marker(const QByteArray& content) {
+    const qsizetype end = content.indexOf('\n');
+    QByteArray line = end < 0 ? content : content.first(end);
+    if (line.endsWith('\r'))
+        line.chop(1);
+    if (!line.startsWith('/') || line.endsWith('/'))
+        return {};
+    // Valid UTF-8 only, a sequence cut short at the end included: the path reads back as the
+    // same bytes.
+    const QString path = QString::fromUtf8(line);
+    if (path.toUtf8() != line)
+        return {};
+    for (QChar ch : path) {
+        if (ch.category() == QChar::Other_Control)
+            return {};
+    }
+    return path;
+}
+
+QStringList desktop_entry_lines(const QString& programFolder, const QString& launcher) {
     const QString icon = programFolder + QStringLiteral("/Varmo.png");
+    const QString program =
+        launcher.isEmpty() ? programFolder + QStringLiteral("/Varmo-mini") : launcher;
     return {QStringLiteral("[Desktop Entry]"),
             QStringLiteral("Name=Varmo-mini"),
             QStringLiteral("Name[ru]=Varmo-mini"),
             QStringLiteral("Type=Application"),
             QStringLiteral("NoDisplay=false"),
-            QStringLiteral("Exec=") + desktop_exec(programFolder + QStringLiteral("/Varmo-mini")),
+            QStringLiteral("Exec=") + desktop_exec(program),
             QStringLiteral("Icon=") + icon,
             QStringLiteral("Icon[ru]=") + icon,
             QStringLiteral("Hidden=false"),

@@ -67,7 +67,18 @@ QString further_modules(const QString& typed);
 // character, else in double quotes with `"`, `` ` ``, `$` and `\` escaped by a backslash, the
 // backslashes then doubled once more as the string type wants; "%" is always written as "%%".
 QString desktop_exec(const QString& program);
-// "Varmo-mini.desktop" (13 lines) for the program folder (without a trailing "/").
-QStringList desktop_entry_lines(const QString& programFolder);
+// The file by which a program folder says that the package installed it or that the package's
+// launcher made it (a user's own copy): one line, the absolute path of the launcher that starts
+// the program of this folder (PREFIX/bin/varmo-mini), which brings a user's copy up to date
+// first. A portable or self-built folder has none.
+const QString& launcher_marker_name();
+// The launcher a marker names: its first line (without a CR before the LF), when that is an
+// absolute path of a file (not ending in "/") of valid UTF-8 without control characters; else
+// empty, and the marker does not count.
+QString launcher_of_marker(const QByteArray& content);
+// "Varmo-mini.desktop" (13 lines) for the program folder (without a trailing "/"). Exec starts
+// the program in the folder, or `launcher` when one is given (a folder with a marker); Icon and
+// Path name the folder either way.
+QStringList desktop_entry_lines(const QString& programFolder, const QString& launcher = {});
 
 } // namespace deploy

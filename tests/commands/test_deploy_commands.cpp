@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 QByteArray lines(std::initializer_list<const char*> ls) {
@@ -174,6 +176,46 @@ TEST(DesktopEntryCommand, WritesThirteenLinesOnce) {
     EXPECT_EQ(read_file(entry), "hand-made\n");
     EXPECT_EQ(d.t.surface.message(), "");
     EXPECT_TRUE(d.t.dialogs.errors.isEmpty());
+}
+
+// In a folder that the package installed or its launcher made, the marker names the launcher
+// and Exec starts it; a marker that does not count, or cannot be read, leaves the folder's own
+// entry. An entry already there is kept either way.
+TEST(DesktopEntryCommand, AMarkedFolderStartsTheLauncher) {
+    struct Case {
+        const char* why;
+        std::optional<QByteArray> marker; // none: the marker is a folder, which cannot be read
+        QByteArray exec;                  // empty: the program in the folder
+    } cases[] = {
+        {"the package's marker", QByteArray("/usr/bin/varmo-mini\n"), "/usr/bin/varmo-mini"},
+        {"a launcher in a folder with a blank", QByteArray("/opt/my lab/bin/varmo-mini\n"),
+         "\"/opt/my lab/bin/varmo-mini\""},
+        {"a relative path", QByteArray("bin/varmo-mini\n"), ""},
+        {"an empty marker", QByteArray(""), ""},
+        {"a marker that cannot be read", std::nullopt, ""},
+    };
+    for (const Case& c : cases) {
+        DeployBench d;
+        const QString marker = d.program + "/.launcher";
+        if (c.marker)
+            write_file(marker, *c.marker);
+        else
+            QDir().mkpath(marker);
+        d.run(&DeployCommands::MenuItem74Click);
+        EXPECT_TRUE(d.t.dialogs.errors.isEmpty()) << c.why;
+        const QString entry = d.program + "/Varmo-mini.desktop";
+        const QByteArrayList written = read_file(entry).split('\n');
+        ASSERT_EQ(written.size(), 14) << c.why;
+        EXPECT_EQ(written[5],
+                  "Exec=" + (c.exec.isEmpty() ? d.program.toUtf8() + "/Varmo-mini" : c.exec))
+            << c.why;
+        EXPECT_EQ(written[6], "Icon=" + d.program.toUtf8() + "/Varmo.png") << c.why;
+        EXPECT_EQ(written[9], "Path=" + d.program.toUtf8() + "/") << c.why;
+
+        write_file(entry, "hand-made\n");
+        d.run(&DeployCommands::MenuItem74Click);
+        EXPECT_EQ(read_file(entry), "hand-made\n") << c.why;
+    }
 }
 
 TEST(JdepsCommand, WritesAndStartsTheScript) {

@@ -52,6 +52,8 @@ make_tree() { # make_tree ROOT VERSION
     printf 'keywords of the lab\n' >"$r/etc/varmo-mini/key_java.ini"
     ln -s /etc/varmo-mini/key_java.ini "$r/usr/lib/varmo-mini/key_java.ini"
     ln -s /etc/varmo-mini/jdk.ini "$r/usr/lib/varmo-mini/jdk.ini"
+    # The package's marker names the command where the package puts it.
+    printf '/usr/bin/varmo-mini\n' >"$r/usr/lib/varmo-mini/.launcher"
 }
 set_version() { # set_version ROOT VERSION: a new program and the version the package records
     printf '%s\n' "$2" >"$1/usr/share/varmo-mini/version"
@@ -121,6 +123,14 @@ check "the user owns everything in the folder" \
     test -z "$(find "$own" ! -uid 65534)"
 check "no temporary file is left" test -z "$(find "$own" -name '*.new')"
 check "the installed tree is untouched" test "$(snapshot)" = "$installed_before"
+# The program's desktop entry starts the command the marker names (check_package.sh has the
+# real program write one), so a start from the desktop refreshes the copy too.
+command_path="$tree/usr/bin/varmo-mini"
+check "the copy's marker names this command, not the package's path" \
+    test "$(cat "$own/.launcher"; echo .)" = "$command_path"$'\n.'
+printf '/opt/old/bin/varmo-mini\n' >"$own/.launcher"
+check "a start with a marker naming another command runs" start -- a.java
+check "  and the marker names this command again" test "$(cat "$own/.launcher")" = "$command_path"
 
 # --- Upgrade: a new version reaches the user, the user's files stay ------------------------
 printf 'мой jdk\n' >"$own/jdk.ini"
@@ -139,6 +149,54 @@ check "the executable is the new one" cmp -s "$tree/usr/lib/varmo-mini/Varmo-min
 check "the other copied files are refreshed" cmp -s "$tree/usr/lib/varmo-mini/Varmo.png" "$own/Varmo.png"
 check "the user's jdk.ini, keyword list, first.java, desktop entry and own files stay" \
     test "$(cd "$own" && sha256sum jdk.ini key_java.ini first.java Varmo-mini.desktop заметки.txt)" = "$before"
+
+# --- A file the package no longer has leaves the copy; nothing else does -----------------
+lib="$tree/usr/lib/varmo-mini"
+mkdir -p "$lib/extra"
+printf 'old\n' >"$lib/old.txt"
+printf 'old\n' >"$lib/doc/old.pdf"
+printf 'old\n' >"$lib/extra/only.txt"
+set_version "$tree" 2.1.00
+new_home
+own="$home/.local/share/varmo-mini"
+check "a start of the version with the files to be dropped runs" start -- a.java
+check "  the copy holds them" test -f "$own/old.txt" -a -f "$own/doc/old.pdf" -a -f "$own/extra/only.txt"
+printf 'мой jdk\n' >"$own/jdk.ini"
+printf 'мои слова\n' >"$own/key_java.ini"
+printf 'class first {}\n' >"$own/first.java"
+printf '[Desktop Entry]\n' >"$own/Varmo-mini.desktop"
+printf 'моё\n' >"$own/заметки.txt"
+printf 'моё\n' >"$own/doc/мой.pdf"
+printf 'outside\n' >"$home/outside.txt"
+# Names the launcher never copied, put into its list: they are not its to remove.
+printf '../../../outside.txt\n%s\n../varmo-mini/first.java\nfirst.java\n.launcher\n.version\n' \
+    "$home/outside.txt" >>"$own/.copied-files"
+chown -R 65534:65534 "$home"
+users_own=(jdk.ini key_java.ini first.java Varmo-mini.desktop заметки.txt doc/мой.pdf .launcher)
+before=$(cd "$own" && sha256sum "${users_own[@]}" 2>&1) || true
+rm -rf "$lib/old.txt" "$lib/doc/old.pdf" "$lib/extra"
+set_version "$tree" 2.1.01
+check "a start after an upgrade that drops files runs" start -- a.java
+check "  the copy is started" test "$(ran)" = "$own/Varmo-mini"
+check "  the dropped files are gone from the copy" test ! -e "$own/old.txt" -a ! -e "$own/doc/old.pdf"
+check "  a subfolder the drop left empty is gone" test ! -e "$own/extra"
+check "  a subfolder that holds a file of the user's stays" test -d "$own/doc"
+check "  the files the package still has stay" cmp -s "$lib/doc/jlink_command.pdf" "$own/doc/jlink_command.pdf"
+check "  the user's own files and the marker stay" \
+    test "$(cd "$own" && sha256sum "${users_own[@]}")" = "$before"
+check "  names the user put into the list stay" test -f "$home/outside.txt"
+check "  the list holds what this start copied" bash -c \
+    "grep -qx Varmo-mini '$own/.copied-files' && ! grep -q -e old -e outside -e first '$own/.copied-files'"
+
+# A copy made before the list was kept: what it holds beyond the package is not known to be
+# the launcher's, so it stays; from then on the list is kept.
+rm -f "$own/.copied-files"
+printf 'old\n' >"$own/old.txt"
+chown 65534:65534 "$own/old.txt"
+set_version "$tree" 2.1.02
+check "a start after an upgrade of a copy without a list runs" start -- a.java
+check "  a file the launcher may not have copied stays" test -f "$own/old.txt"
+check "  the list is kept again" grep -qx Varmo-mini "$own/.copied-files"
 
 # --- Lab defaults ------------------------------------------------------------------------------
 printf '/usr/lib/jvm/лаб\n/opt/fx\n\nxterm\n' >"$tree/etc/varmo-mini/jdk.ini"

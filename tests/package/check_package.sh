@@ -75,6 +75,8 @@ for f in first.java Varmo-mini.desktop; do
     check "package does not own the program folder's $f" lacks "./usr/lib/varmo-mini/$f"
 done
 check "package ships no jdk.ini of the lab" lacks "./etc/varmo-mini/jdk.ini"
+check "package marks its program folder as started through the launcher" \
+    has ./usr/lib/varmo-mini/.launcher
 check "nothing under /opt" lacks "./opt"
 check "the lab's files are conffiles" test "$(dpkg-deb -I "$deb" conffiles | sort)" = \
     $'/etc/varmo-mini/README\n/etc/varmo-mini/key_java.ini'
@@ -112,6 +114,8 @@ check "binary is stripped" bash -c "! file -L '$x/usr/lib/varmo-mini/Varmo-mini'
 check "/usr/bin/varmo-mini is the launcher, executable" bash -c \
     "cmp -s '$x/usr/bin/varmo-mini' '$source_dir/packaging/varmo-mini' && test \"\$(stat -c %a '$x/usr/bin/varmo-mini')\" = 755"
 check "the launcher passes shellcheck as packaged" shellcheck --shell=sh "$x/usr/bin/varmo-mini"
+check "the marker names the package's command" \
+    test "$(cat "$x/usr/lib/varmo-mini/.launcher"; echo .)" = $'/usr/bin/varmo-mini\n.'
 check "the package records its version for the launcher" \
     test "$(cat "$x/usr/share/varmo-mini/version")" = "$version"
 check "the lab's keyword list is today's default list" \
@@ -303,6 +307,7 @@ main='*' # the main window's caption is the file's path
 check "the pupil starts the program and uses it" session "$pupil" "$data" -- "$lesson/Hello.java" \
     "click|$main|Редактор" "key|ctrl+Home" "key|End" "key|ctrl+space" "key|Return" "read|$main|Редактор" \
     "click|$main|Открыть" "read|$main|Редактор" \
+    "click|$main|Настройка" "click|$main|Создать ярлык для запуска" \
     "click|$main|Параметры" "set|Параметры|Терминал: |$fake_terminal" "click|Параметры|Сохранить" \
     "click|$main|Настройка" "click|$main|Список ключевых слов" \
     "set|Список ключевых слов|Слово|словоученика" "click|Список ключевых слов|Добавить" \
@@ -316,6 +321,13 @@ fx_line=
 check "  «Параметры» saved jdk.ini there, with the first one's JavaFX line kept" \
     test "$(cat "$own/jdk.ini"; echo .)" = $'\n'"$fx_line"$'\n\n'"$fake_terminal"$'\n.'
 check "  the keyword window saved the list there" grep -qx 'словоученика' "$own/key_java.ini"
+# The desktop entry starts the command, which refreshes the copy, not the copy itself.
+check "  the desktop entry was written there" test -f "$own/Varmo-mini.desktop"
+check "  it starts the command the marker names" \
+    grep -qx "Exec=$root/usr/bin/varmo-mini" "$own/Varmo-mini.desktop"
+check "  its icon and working folder are the pupil's folder" bash -c \
+    "grep -qx 'Icon=$own/Varmo.png' '$own/Varmo-mini.desktop' && grep -qx 'Path=$own/' '$own/Varmo-mini.desktop'"
+check "  it passes desktop-file-validate" desktop-file-validate "$own/Varmo-mini.desktop"
 check "  the pupil's folder has mode 700" test "$(stat -c %a "$own")" = 700
 check "  the installed program folder is untouched" test "$(snapshot)" = "$installed_before"
 
@@ -347,15 +359,15 @@ check "a new pupil starts the program" session "$pupil2" -- "$lesson/Hello.java"
 check "  the lab's jdk.ini was copied to them" cmp -s "$root/etc/varmo-mini/jdk.ini" "$own2/jdk.ini"
 
 # An upgrade reaches the pupil: the new executable, their own files kept.
-users_files=$(cd "$own" && sha256sum jdk.ini first.java key_java.ini)
+users_files=$(cd "$own" && sha256sum jdk.ini first.java key_java.ini Varmo-mini.desktop)
 inode=$(stat -c %i "$own/Varmo-mini")
 check "upgrades to the later package" dpkg_in "$root" -i "$new_deb"
 check "the pupil starts the upgraded program" session "$pupil" "$data" -- "$lesson/Hello.java" "read|$main|Редактор"
 check "  their copy records the later version" test "$(cat "$own/.version")" = "$new_version"
 check "  the executable was put in place anew" test "$(stat -c %i "$own/Varmo-mini")" != "$inode"
 check "  and is the installed one" cmp -s "$prog/Varmo-mini" "$own/Varmo-mini"
-check "  their jdk.ini, first.java and keyword list are kept (the lab's jdk.ini does not win)" \
-    test "$(cd "$own" && sha256sum jdk.ini first.java key_java.ini)" = "$users_files"
+check "  their jdk.ini, first.java, keyword list and desktop entry are kept (the lab's jdk.ini does not win)" \
+    test "$(cd "$own" && sha256sum jdk.ini first.java key_java.ini Varmo-mini.desktop)" = "$users_files"
 
 # A home mounted noexec: the installed program starts, and one line says why.
 if [[ $(id -u) -eq 0 ]]; then
@@ -391,6 +403,8 @@ check "cmake --install puts the keyword list into the lab's folder beside the pr
 check "cmake --install links the program folder's list to it" \
     test "$(readlink "$inst/lib/varmo-mini/key_java.ini")" = "$work/inst/etc/varmo-mini/key_java.ini"
 check "cmake --install puts the launcher in bin" cmp -s "$inst/bin/varmo-mini" "$source_dir/packaging/varmo-mini"
+check "cmake --install's marker names that launcher" \
+    test "$(cat "$inst/lib/varmo-mini/.launcher")" = "$inst/bin/varmo-mini"
 check "cmake --install adds the menu entry and its icon" bash -c \
     "test -f '$inst/share/applications/varmo-mini.desktop' && test -f '$inst/share/icons/hicolor/128x128/apps/varmo-mini.png'"
 check "cmake --install puts launchers and documents beside the program" bash -c \
@@ -402,6 +416,7 @@ if [[ $(id -u) -eq 0 ]]; then
     session_command="$inst/bin/varmo-mini" session_user=0
     check "root starts the installed program and saves «Параметры» and the keyword list" \
         session "$work/root-home" -- "$lesson/Hello.java" \
+        "click|$main|Настройка" "click|$main|Создать ярлык для запуска" \
         "click|$main|Параметры" "set|Параметры|Терминал: |xterm" "click|Параметры|Сохранить" \
         "click|$main|Настройка" "click|$main|Список ключевых слов" \
         "set|Список ключевых слов|Слово|слово лаборатории" \
@@ -413,6 +428,8 @@ if [[ $(id -u) -eq 0 ]]; then
     check "  the program folder still links to them" bash -c \
         "test -L '$inst/lib/varmo-mini/jdk.ini' && test -L '$inst/lib/varmo-mini/key_java.ini'"
     check "  no folder is made in root's home" test ! -e "$work/root-home/.local"
+    check "  the desktop entry in the installed folder starts the launcher" \
+        grep -qx "Exec=$inst/bin/varmo-mini" "$inst/lib/varmo-mini/Varmo-mini.desktop"
 fi
 
 # --- The portable folder: no launcher, no copy ----------------------------------------------
@@ -451,6 +468,7 @@ check "portable folder holds the program, its list, launchers, icon and document
 check "portable folder holds nothing for the system" \
     test ! -e "$portable/$top/usr" -a ! -e "$portable/$top/etc" -a ! -e "$portable/$top/bin"
 check "portable folder's keyword list is a file of its own" test ! -L "$portable/$top/key_java.ini"
+check "portable folder has no launcher marker" test ! -e "$portable/$top/.launcher"
 check "the portable program starts from a folder with a blank and Cyrillic letters" \
     started_from "$portable/$top/Varmo-mini" "$work/урок 2"
 

@@ -248,6 +248,55 @@ TEST(DesktopEntry, ThirteenLines) {
     EXPECT_EQ(desktop_entry_lines("/opt/edu"), expected);
 }
 
+// The marker's first line is the launcher when it is an absolute path of a file; anything else
+// does not count, and the entry is then the one of a folder without a marker.
+TEST(DesktopEntry, LauncherOfAMarker) {
+    struct Case {
+        QByteArray content;
+        QString launcher;
+    } cases[] = {
+        {"/usr/bin/varmo-mini\n", "/usr/bin/varmo-mini"},
+        {"/usr/bin/varmo-mini", "/usr/bin/varmo-mini"},
+        {"/usr/bin/varmo-mini\r\n", "/usr/bin/varmo-mini"},
+        {"/opt/школа/bin/varmo-mini\nsecond line\n", "/opt/школа/bin/varmo-mini"},
+        {"/opt/my lab/bin/varmo-mini\n", "/opt/my lab/bin/varmo-mini"},
+        {"", ""},
+        {"\n/usr/bin/varmo-mini\n", ""},
+        {"bin/varmo-mini\n", ""},
+        {" /usr/bin/varmo-mini\n", ""},
+        {"/usr/bin/\n", ""},
+        {"/usr/bin/varmo\tmini\n", ""},
+        {QByteArray("/usr/bin/varmo\0mini\n", 20), ""},
+        {"/usr/bin/\xff\xfe\n", ""},
+        {"/usr/bin/varmo-mini\xd0\n", ""},
+        {"/usr/bin/varmo-mini\xf1", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(launcher_of_marker(c.content), c.launcher) << c.content.toStdString();
+}
+
+// With a launcher only Exec changes: it starts the launcher; the icon and the working folder
+// stay the program folder's. Without one the entry is the folder's own.
+TEST(DesktopEntry, ExecOfAFolderWithALauncher) {
+    struct Case {
+        QString folder, launcher, exec;
+    } cases[] = {
+        {"/opt/edu", "", "Exec=/opt/edu/Varmo-mini"},
+        {"/usr/lib/varmo-mini", "/usr/bin/varmo-mini", "Exec=/usr/bin/varmo-mini"},
+        {"/home/u/.local/share/varmo-mini", "/usr/bin/varmo-mini", "Exec=/usr/bin/varmo-mini"},
+        {"/home/u/.local/share/varmo-mini", "/opt/my lab/bin/varmo-mini",
+         "Exec=\"/opt/my lab/bin/varmo-mini\""},
+        {"/home/u/Мои программы", "/usr/bin/varmo-mini", "Exec=/usr/bin/varmo-mini"},
+    };
+    for (const Case& c : cases) {
+        QStringList expected = desktop_entry_lines(c.folder);
+        expected[5] = c.exec;
+        EXPECT_EQ(desktop_entry_lines(c.folder, c.launcher), expected) << c.folder.toStdString();
+        EXPECT_EQ(expected[6], "Icon=" + c.folder + "/Varmo.png");
+        EXPECT_EQ(expected[9], "Path=" + c.folder + "/");
+    }
+}
+
 TEST(DesktopEntry, ExecQuotedOnlyWhenNeeded) {
     struct Case {
         QString program, exec;
