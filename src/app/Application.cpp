@@ -3,8 +3,11 @@
 #include "app/GoToLine.h"
 #include "app/command_binder.h"
 #include "app/command_table.h"
+#include "editor/SourceEditor.h"
 
+#include <QBoxLayout>
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QTimer>
@@ -36,7 +39,15 @@ Application::Application(const QString& programPath, const QStringList& argument
     : dialogs_(dialogs ? *dialogs : qtDialogs_),
       launcher_(launcher ? *launcher : processLauncher_), bench_{state_, form1_.editor(), form1_,
                                                                  launcher_, dialogs_},
-      started_(start_main_window(state_, form1_, programPath, arguments, workingDir)) {
+      started_(start_main_window(state_, form1_, programPath, arguments, workingDir)),
+      recoveryKeeper_(
+          state_, form1_.editor(), form1_, &form1_,
+          [this](QWidget* bar) {
+              // Above the editor, in its panel.
+              static_cast<QBoxLayout*>(form1_.editor().parentWidget()->layout())
+                  ->insertWidget(0, bar);
+          },
+          recovery::copies_folder(qgetenv("XDG_STATE_HOME"), QDir::homePath())) {
     viewCommands_.addHandlers(handlers_);
     editCommands_.addHandlers(handlers_);
     fileCommands_.addHandlers(handlers_);
@@ -57,6 +68,11 @@ Application::Application(const QString& programPath, const QStringList& argument
     explainCommands_.addHandlers(handlers_);
     checkMarks_.watchCommands(handlers_, handlers_checked_after(CheckAfter::Save),
                               handlers_checked_after(CheckAfter::Load));
+    recoveryKeeper_.watchCommands(
+        handlers_,
+        {cmd::SpeedButton4Click, cmd::SpeedButton17Click, cmd::MenuItem10Click,
+         cmd::MenuItem11Click, cmd::MenuItem45Click, cmd::MenuItem46Click, cmd::MenuItem47Click},
+        handlers_checked_after(CheckAfter::Save) + handlers_checked_after(CheckAfter::Load));
     add_go_to_line_handler(bench_, handlers_);
     bind_commands(form1_, bench_, handlers_);
     QCoreApplication::instance()->installEventFilter(&contextMenuKey_);
@@ -70,6 +86,7 @@ void Application::show() {
     else
         checkMarks_.startHelperAfterFirstPaint();
     form1_.showMaximized();
+    recoveryKeeper_.lookForCopies(true);
     QTimer::singleShot(0, &form1_, [this] {
         for (const QString& e : started_.errors)
             dialogs_.error(e);

@@ -27,6 +27,7 @@
 #include "deploy/unitFX.h"
 #include "editing/EditingCommands.h"
 #include "editing/TForm4.h"
+#include "recovery/RecoveryKeeper.h"
 #include "settings/TForm3.h"
 #include "templates/TemplateCommands.h"
 #include "templates/Unit7.h"
@@ -65,6 +66,7 @@ public:
     TForm1& mainWindow() { return form1_; }
     Workbench& bench() { return bench_; }
     const StartupResult& started() const { return started_; }
+    RecoveryKeeper& recovery() { return recoveryKeeper_; }
     SecondaryWindows secondaryWindows() {
         return {&form2_, &form3_, &form4_, &form5_, &form6_, &form7_, &form8_, &form9_};
     }
@@ -111,4 +113,7 @@ private:
     CheckMarks checkMarks_{state_, form1_.editor()};
     // The members after a dot and the names in scope, from the same helper.
     MemberCompletion memberCompletion_{state_, form1_.editor(), checkMarks_};
+    // The recovery copies of unsaved text and the bar that offers them back. Made last, so it
+    // goes first and its writer finishes before the windows go.
+    RecoveryKeeper recoveryKeeper_;
 };

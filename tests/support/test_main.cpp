@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 // Every test program runs with a QApplication on the offscreen platform (unless the caller
@@ -10,5 +11,9 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", qgetenv("VARMO_TEST_PLATFORM"));
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    // The recovery copies of every program a test makes or starts go into a folder of this
+    // test program's own, never into the user's, and no test sees another's.
+    QTemporaryDir state;
+    qputenv("XDG_STATE_HOME", state.path().toLocal8Bit());
     return RUN_ALL_TESTS();
 }
