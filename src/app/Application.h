@@ -6,6 +6,7 @@
 #include "app/ContextMenuKey.h"
 #include "app/EditCommands.h"
 #include "app/FileCommands.h"
+#include "app/FocusKeys.h"
 #include "app/QtDialogs.h"
 #include "app/Startup.h"
 #include "app/TForm1.h"
@@ -92,6 +93,7 @@ private:
 
     HandlerMap handlers_;
     ContextMenuKey contextMenuKey_;
+    FocusKeys focusKeys_;
     ViewCommands viewCommands_{form1_};
     EditCommands editCommands_{bench_};
     FileCommands fileCommands_{bench_, [this] { form1_.close(); }};

@@ -1,9 +1,12 @@
 #include "app/ContextMenuKey.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -21,9 +24,37 @@ QPoint menu_place(QWidget* widget) {
     return widget->rect().center();
 }
 
+// Whether a modal window other than the one of `widget` is up.
+bool blocked_by_modal(const QWidget* widget) {
+    const QWidget* modal = QApplication::activeModalWidget();
+    return modal && widget->window() != modal && !modal->isAncestorOf(widget);
+}
+
+// Selects the first item of the menu that has just opened (it opens only after its control has
+// handled the event, maybe in a loop of its own), so that the keyboard and a screen reader start
+// on it.
+void select_first_item_when_open() {
+    QTimer::singleShot(0, [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || menu->activeAction())
+            return;
+        for (QAction* item : menu->actions()) {
+            if (item->isVisible() && item->isEnabled() && !item->isSeparator()) {
+                menu->setActiveAction(item);
+                return;
+            }
+        }
+    });
+}
+
 } // namespace
 
 bool ContextMenuKey::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ContextMenu && watched->isWidgetType() &&
+        blocked_by_modal(static_cast<QWidget*>(watched))) {
+        event->accept();
+        return true;
+    }
     if (event->type() != QEvent::KeyPress)
         return QObject::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
@@ -32,9 +63,12 @@ bool ContextMenuKey::eventFilter(QObject* watched, QEvent* event) {
     QWidget* focus = QApplication::focusWidget();
     if (!focus)
         return false;
+    if (blocked_by_modal(focus))
+        return true;
     const QPoint at = menu_place(focus);
     QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, focus->mapToGlobal(at),
                            key->modifiers());
+    select_first_item_when_open();
     QApplication::sendEvent(focus, &menu);
     return true;
 }

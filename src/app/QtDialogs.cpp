@@ -1,5 +1,7 @@
 #include "app/QtDialogs.h"
 
+#include "core/SecondaryWindow.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -104,6 +106,7 @@ std::optional<QString> QtDialogs::askText(const QString& title, const QString& l
     dialog.setTextValue(proposed);
     dialog.setOkButtonText(QStringLiteral("OK"));
     dialog.setCancelButtonText(QStringLiteral("Отмена"));
+    fit_title(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();
@@ -121,6 +124,7 @@ std::optional<QString> QtDialogs::askLongText(const QString& title, const QStrin
     // Tab goes on to the buttons, as in every other field; a pasted text keeps its tabs.
     if (auto* field = dialog.findChild<QPlainTextEdit*>())
         field->setTabChangesFocus(true);
+    fit_title(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();

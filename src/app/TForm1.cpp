@@ -133,6 +133,8 @@ void TForm1::buildLayout() {
     auto* messageBox = new QVBoxLayout(panel2_);
     messageBox->setContentsMargins(1, 1, 1, 1);
     memo1_ = make_memo("Memo1", QStringLiteral("Сообщения"), panel2_);
+    // The message line shows the commands' texts: Tab moves on from it, as from a read-only box.
+    memo1_->setTabChangesFocus(true);
     messageBox->addWidget(memo1_);
     splitter_->addWidget(panel2_);
 
@@ -164,6 +166,8 @@ QAction* TForm1::makeButton(const CommandEntry& entry) {
         action->setToolTip(text);
     button->setDefaultAction(action);
     button->setAccessibleName(text);
+    if (*entry.description)
+        button->setAccessibleDescription(QString::fromUtf8(entry.description));
     button->setIconSize(QSize(24, 24));
     if (inToolbar) {
         button->setFixedSize(30, 30);
@@ -257,6 +261,11 @@ void TForm1::buildCommands() {
         setTabOrder(previous, next);
         previous = next;
     }
+    // The page control hands its focus to its tab bar, which has its own place above; in the
+    // page control's place (before the buttons) Tab would go from the toolbar panel straight to
+    // the tab bar.
+    pageControl1_->setFocusProxy(nullptr);
+    pageControl1_->setFocusPolicy(Qt::NoFocus);
 
     // F10 opens the first menu of the menu bar, as on every desktop; Escape closes it, and the
     // focus is where it was.

@@ -10,8 +10,8 @@ constexpr const char* snippetIcon = ":/icons/snippet.png";
 const std::vector<CommandEntry>& command_table() {
     // clang-format off
     static const std::vector<CommandEntry> table{
-        {.kind = CommandKind::Button, .name = cmd::SpeedButton17, .parent = cmd::Panel1, .text = "Открыть", .handler = cmd::SpeedButton17Click, .checkAfter = CheckAfter::Load, .icon = ":/icons/first.png"},
-        {.kind = CommandKind::Button, .name = cmd::SpeedButton4, .parent = cmd::Panel1, .text = "Открыть", .handler = cmd::SpeedButton4Click, .checkAfter = CheckAfter::Load, .icon = ":/icons/open.png"},
+        {.kind = CommandKind::Button, .name = cmd::SpeedButton17, .parent = cmd::Panel1, .text = "Открыть", .handler = cmd::SpeedButton17Click, .checkAfter = CheckAfter::Load, .icon = ":/icons/first.png", .description = "Открыть first.java из папки программы"},
+        {.kind = CommandKind::Button, .name = cmd::SpeedButton4, .parent = cmd::Panel1, .text = "Открыть", .handler = cmd::SpeedButton4Click, .checkAfter = CheckAfter::Load, .icon = ":/icons/open.png", .description = "Открыть файл Java"},
         {.kind = CommandKind::Button, .name = cmd::SpeedButton7, .parent = cmd::Panel1, .text = "Сохранить", .handler = cmd::SpeedButton7Click, .checkAfter = CheckAfter::Save, .icon = ":/icons/save.png"},
         {.kind = CommandKind::Button, .name = cmd::BitBtn5, .parent = cmd::Panel1, .text = "Сохранить как", .handler = cmd::BitBtn5Click, .checkAfter = CheckAfter::Save, .icon = ":/icons/saveas.png"},
         {.kind = CommandKind::Button, .name = cmd::SpeedButton8, .parent = cmd::Panel1, .text = "Параметры", .handler = cmd::SpeedButton8Click, .checkAfter = CheckAfter::Load, .icon = ":/icons/settings.png"},

@@ -67,6 +67,8 @@ struct CommandEntry {
     const char* icon = "";
     // Text buttons: the text on the button.
     const char* label = "";
+    // UTF-8: the accessible description, for a control whose hint another control has too.
+    const char* description = "";
 };
 
 const std::vector<CommandEntry>& command_table();

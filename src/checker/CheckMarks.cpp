@@ -307,8 +307,12 @@ void CheckMarks::gotoMark(bool forward) {
         for (const SourceEditor::UnderlineRun& run : ed.underlines(kind, 0, ed.byteLength()))
             starts << run.range.from;
     }
-    if (starts.isEmpty())
+    if (starts.isEmpty()) {
+        // Said at the caret, as a mark's message is, and gone with the next key: the message
+        // line belongs to the compile and run commands.
+        ed.showNote(ed.caret(), QStringLiteral("Ошибок нет"), {ed.caret(), ed.caret()});
         return;
+    }
     std::sort(starts.begin(), starts.end());
     const qsizetype caret = ed.caret();
     qsizetype target = forward ? starts.first() : starts.last();

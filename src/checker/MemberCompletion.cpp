@@ -198,9 +198,19 @@ bool MemberCompletion::eventFilter(QObject* watched, QEvent* event) {
         case Qt::Key_PageDown:
             list_->moveSelection(MemberList::kRows);
             return true;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            // Ctrl+Tab leaves the editor: the list closes and nothing is put in.
+            if (key->modifiers() & Qt::ControlModifier) {
+                close();
+                return false;
+            }
+            if (key->key() == Qt::Key_Backtab)
+                return false;
+            accept();
+            return true;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-        case Qt::Key_Tab:
             accept();
             return true;
         case Qt::Key_Escape:

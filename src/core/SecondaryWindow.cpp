@@ -1,5 +1,40 @@
 #include "core/SecondaryWindow.h"
 
+#include <QFontMetrics>
+#include <QLayout>
+
+#include <algorithm>
+
+void fit_title(QWidget& window) {
+    QFont bold = window.font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const int buttons = 4 * (metrics.height() + 12);
+    const int needed = metrics.horizontalAdvance(window.windowTitle()) + buttons + 48;
+    QLayout* layout = window.layout();
+    if (layout && layout->sizeConstraint() != QLayout::SetDefaultConstraint &&
+        layout->sizeConstraint() != QLayout::SetNoConstraint) {
+        // The layout sets the window's size (a standard dialog's does): its widest control is
+        // made wide enough instead.
+        QWidget* widest = nullptr;
+        for (int i = 0; i < layout->count(); ++i) {
+            QWidget* w = layout->itemAt(i)->widget();
+            if (w && !w->isHidden() &&
+                (!widest || w->sizeHint().width() > widest->sizeHint().width()))
+                widest = w;
+        }
+        const QMargins margins = layout->contentsMargins();
+        if (widest)
+            widest->setMinimumWidth(
+                std::max(widest->minimumWidth(), needed - margins.left() - margins.right()));
+        return;
+    }
+    if (window.minimumWidth() < needed)
+        window.setMinimumWidth(needed);
+    if (window.width() < needed)
+        window.resize(needed, window.height());
+}
+
 SecondaryWindow::SecondaryWindow(const QString& objectName, const QString& caption, QWidget* parent)
     : QDialog(parent) {
     setObjectName(objectName);
@@ -15,7 +50,9 @@ void SecondaryWindow::ensureBuilt() {
 }
 
 void SecondaryWindow::setVisible(bool visible) {
-    if (visible)
+    if (visible) {
         ensureBuilt();
+        fit_title(*this);
+    }
     QDialog::setVisible(visible);
 }

@@ -14,8 +14,14 @@ template <typename W> W* named(W* widget, const char* objectName, const QString&
     return named(widget, QString::fromLatin1(objectName), accessibleName);
 }
 
+// Makes a window at least as wide as the window manager needs to show its whole title beside
+// its buttons: the title in a bold face of the window's font (larger when the font is), with
+// room for an icon and three buttons as high as the title.
+void fit_title(QWidget& window);
+
 // Base of the eight secondary windows: created once at start with their object name and
 // caption, shown modally, and kept (with their controls' contents) until the program ends.
+// Each is at least as wide as its title needs when shown.
 //
 // A window whose controls cost something to make (a second editor, a long form) makes them in
 // buildControls(), which runs once: before the window is first shown, or when code first asks

@@ -1,7 +1,10 @@
 #include "editor/FindBar.h"
 
+#include "editor/EditorAccessible.h"
 #include "editor/SourceEditor.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -33,10 +36,66 @@ QLabel* make_label(const QString& text, QWidget* buddy, QWidget* parent) {
     return l;
 }
 
+constexpr char kResultName[] = "FindNote";
+
+// The result label as assistive technology reads it: named by the result it shows (by its own
+// name while it shows none), and holding that result as its text.
+class ResultAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit ResultAccessible(QLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && !shown().isEmpty())
+            return shown();
+        return QAccessibleWidget::text(t);
+    }
+
+    void selection(int, int* startOffset, int* endOffset) const override {
+        *startOffset = *endOffset = 0;
+    }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int startOffset, int endOffset) const override {
+        return shown().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(shown().size()); }
+    QRect characterRect(int) const override { return QRect(); }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int* startOffset, int* endOffset) const override {
+        *startOffset = *endOffset = offset;
+        return QString();
+    }
+
+private:
+    QString shown() const { return static_cast<QLabel*>(widget())->text(); }
+};
+
+QAccessibleInterface* accessible_result(const QString& className, QObject* object) {
+    if (className == QLatin1String("QLabel") && object &&
+        object->objectName() == QLatin1String(kResultName))
+        return new ResultAccessible(static_cast<QLabel*>(object));
+    return nullptr;
+}
+
 } // namespace
 
 FindBar::FindBar(SourceEditor* editor, QWidget* keysWindow, QWidget* parent)
     : QFrame(parent), editor_(editor) {
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(accessible_result);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
     setObjectName(QStringLiteral("FindBar"));
     setAccessibleName(QStringLiteral("Поиск"));
     setFrameShape(QFrame::StyledPanel);
@@ -49,6 +108,11 @@ FindBar::FindBar(SourceEditor* editor, QWidget* keysWindow, QWidget* parent)
     findEdit_->setObjectName(QStringLiteral("FindEdit"));
     findEdit_->setAccessibleName(QStringLiteral("Найти"));
     findEdit_->setClearButtonEnabled(true);
+    // The button that empties the field, which Qt makes without a name.
+    for (QToolButton* clear : findEdit_->findChildren<QToolButton*>()) {
+        clear->setAccessibleName(QStringLiteral("Очистить"));
+        clear->setToolTip(QStringLiteral("Очистить"));
+    }
     findRow->addWidget(make_label(QStringLiteral("Найти:"), findEdit_, this));
     findRow->addWidget(findEdit_, 1);
     previous_ = make_tool("FindPrevious", QStringLiteral("▲"),
@@ -66,7 +130,7 @@ FindBar::FindBar(SourceEditor* editor, QWidget* keysWindow, QWidget* parent)
     findRow->addWidget(matchCase_);
     findRow->addWidget(wholeWord_);
     note_ = new QLabel(this);
-    note_->setObjectName(QStringLiteral("FindNote"));
+    note_->setObjectName(QLatin1String(kResultName));
     note_->setAccessibleName(QStringLiteral("Результат поиска"));
     note_->setMinimumWidth(200);
     findRow->addWidget(note_, 1);
@@ -137,9 +201,23 @@ QByteArray FindBar::key() const {
 }
 
 void FindBar::setNote(const QString& text, bool bad) {
-    note_->setText(text);
     findEdit_->setStyleSheet(bad ? QStringLiteral("QLineEdit { background: #ffd6d6; }")
                                  : QString());
+    const QString before = note_->text();
+    if (before.isEmpty() && text.isEmpty())
+        return;
+    note_->setText(text);
+    // Each result is told to assistive technology, also the same one again: the label's name
+    // and text change, and the search field, which has the focus, is described by the result.
+    if (EditorAccessible::announcing()) {
+        QAccessibleEvent named(note_, QAccessible::NameChanged);
+        EditorAccessible::announce(&named);
+        QAccessibleTextUpdateEvent changed(note_, 0, before, text);
+        EditorAccessible::announce(&changed);
+    }
+    if (findEdit_->accessibleDescription() == text)
+        findEdit_->setAccessibleDescription(QString());
+    findEdit_->setAccessibleDescription(text);
 }
 
 QString FindBar::note() const {

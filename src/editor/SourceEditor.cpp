@@ -285,6 +285,7 @@ void SourceEditor::onModified(int position, int modificationType, const char*, i
                               int, int, int, int) {
     if (!(modificationType & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)))
         return;
+    moveNoteRange(position, modificationType & SC_MOD_BEFOREINSERT ? length : -length);
     clearMarksOfEditedLines(position, modificationType & SC_MOD_BEFOREDELETE ? length : 0);
     if (!textChangePending_) {
         // Listeners of textChanged() hear of the change once it is done.
@@ -672,7 +673,28 @@ void SourceEditor::showNote(qsizetype position, const QString& text, ByteRange h
     // Assistive technology has no call tip to read: the note is the editor's description (Qt
     // tells it of the change) for as long as the caret stays in the part it is about.
     noteRange_ = heldWhile;
+    // The same message again is told again.
+    if (accessibleDescription() == text)
+        setAccessibleDescription(QString());
     setAccessibleDescription(text);
+}
+
+void SourceEditor::moveNoteRange(long position, long inserted) {
+    if (accessibleDescription().isEmpty())
+        return;
+    // The part a note is about travels with its text: a change before it (the trailing blanks
+    // of a line left behind, trimmed as the caret goes to the note) moves it along, so that the
+    // caret is still inside it once the change is done.
+    const auto moved = [position, inserted](qsizetype at) -> qsizetype {
+        if (inserted >= 0)
+            return at > position || (at == position && inserted > 0) ? at + inserted : at;
+        if (at <= position)
+            return at;
+        return std::max<qsizetype>(position, at + inserted);
+    };
+    const bool empty = noteRange_.isEmpty();
+    noteRange_.from = moved(noteRange_.from);
+    noteRange_.to = empty ? noteRange_.from : moved(noteRange_.to);
 }
 
 void SourceEditor::dropNoteIfCaretLeft() {
@@ -680,6 +702,27 @@ void SourceEditor::dropNoteIfCaretLeft() {
         return;
     const qsizetype at = caret();
     if (at < noteRange_.from || at > noteRange_.to)
+        setAccessibleDescription(QString());
+}
+
+void SourceEditor::dropNoteOnKey(int key) {
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+        return;
+    default:
+        break;
+    }
+    SendScintilla(SCI_CALLTIPCANCEL);
+    // A note about the caret's place alone (nothing to stay inside) goes with the note.
+    if (noteRange_.isEmpty() && !accessibleDescription().isEmpty())
         setAccessibleDescription(QString());
 }
 
@@ -720,7 +763,20 @@ void SourceEditor::keyPressEvent(QKeyEvent* event) {
         showCompletion();
         return;
     }
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
+        ((mods & Qt::ControlModifier) || isReadOnly()) &&
+        !(mods & (Qt::AltModifier | Qt::MetaModifier))) {
+        // Tab indents; Ctrl+Tab and Ctrl+Shift+Tab leave the editor forward and back, as in
+        // Qt's own text editors (a read-only text is left with Tab alone). An open keyword list
+        // closes first; nothing is put in.
+        event->accept();
+        completion_->cancel();
+        QWidget::focusNextPrevChild(event->key() == Qt::Key_Tab && !(mods & Qt::ShiftModifier));
+        return;
+    }
     completion_->noteKey(event->modifiers());
+    dropNoteOnKey(event->key());
     if ((event->modifiers() & Qt::AltModifier) && !(event->modifiers() & Qt::GroupSwitchModifier) &&
         !event->text().isEmpty()) {
         // A key with Alt is a command, never a character (AltGr, which layouts need for

@@ -131,7 +131,8 @@ public:
 
     // A short note at a position, black on pale yellow, until the caret moves or a key is
     // pressed. Assistive technology reads it as the editor's accessible description until the
-    // caret leaves `heldWhile` (its ends included).
+    // caret leaves `heldWhile` (its ends included; it moves with the text), or, when
+    // `heldWhile` is empty, until the next key.
     void showNote(qsizetype position, const QString& text, ByteRange heldWhile);
     bool noteShown() const;
 
@@ -181,6 +182,8 @@ private:
     void markTypedLine(long position);
     void clearMarksOfEditedLines(long position, long deleted);
     void dropNoteIfCaretLeft();
+    void moveNoteRange(long position, long inserted);
+    void dropNoteOnKey(int key);
     void trimLeftLines();
     void scheduleTrim();
     void markSelection();

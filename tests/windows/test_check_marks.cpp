@@ -4,6 +4,7 @@
 #include "checker/CheckMarks.h"
 #include "core/Shared.h"
 #include "support/fakes.h"
+#include "templates/TemplateCommands.h"
 
 #include <QApplication>
 #include <QHelpEvent>
@@ -229,4 +230,57 @@ TEST(CheckMarks, AMisspeltNamesMarkOffersTheNameMeant) {
     EXPECT_EQ(m.marks.messagesOnLine(2),
               "Пакет Systen не найден: проверьте import и путь к библиотеке. Возможно, имелось в "
               "виду «System»?");
+}
+
+// F4 in a text without marks says so at the caret, for the eye and as the editor's description
+// (whose change Qt announces); the next key takes both away.
+TEST(CheckMarks, F4WithoutErrorsSaysSoAtTheCaretUntilTheNextKey) {
+    MarkedEditor m;
+    m.t.setText("public class Main {\n    int x = 1;\n}\n");
+    m.send(QsciScintilla::SCI_GOTOPOS, 25);
+    QTest::keyClick(&m.t.editor, Qt::Key_F4);
+    EXPECT_EQ(m.send(QsciScintilla::SCI_GETCURRENTPOS), 25) << "the caret stays";
+    EXPECT_TRUE(m.t.editor.noteShown());
+    EXPECT_EQ(m.t.editor.accessibleDescription(), QStringLiteral("Ошибок нет"));
+    // A key that moves nothing (Escape), as one that does.
+    for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Right}) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        QTest::keyClick(&m.t.editor, Qt::Key_F4);
+        ASSERT_TRUE(m.t.editor.noteShown());
+        QTest::keyClick(&m.t.editor, key);
+        QApplication::processEvents();
+        EXPECT_FALSE(m.t.editor.noteShown());
+        EXPECT_TRUE(m.t.editor.accessibleDescription().isEmpty());
+    }
+    EXPECT_TRUE(m.t.surface.message().isEmpty()) << "the message line is the commands'";
+}
+
+// The first F4 after a template: the template's first lines end in blanks, a key typed on the
+// first line makes it a typed line, and F4 moves the caret off it to the mark, which trims those
+// blanks before the mark. The part the note is about moves with its text, so the message is the
+// editor's description at once (Qt announces the change), and the note is still shown.
+TEST(CheckMarks, TheFirstF4AfterATemplateIsToldToAScreenReader) {
+    MarkedEditor m;
+    m.t.state.fullfilename = m.t.path("First.java");
+    TemplateCommands templates(m.t.bench, {}, {});
+    templates.MenuItem10Click();
+    ASSERT_TRUE(m.t.editor.line(0).endsWith(' '));
+    QTest::keyClicks(&m.t.editor, " ");
+    ASSERT_TRUE(m.waitMarks());
+    ASSERT_TRUE(m.errorMarkOn(2));
+    QTest::keyClick(&m.t.editor, Qt::Key_Home, Qt::ControlModifier);
+    QApplication::processEvents();
+
+    QTest::keyClick(&m.t.editor, Qt::Key_F4);
+    // The trimming and Scintilla's report of the caret's move come after the key.
+    for (int i = 0; i < 5; ++i) {
+        QApplication::processEvents();
+        QTest::qWait(20);
+    }
+    EXPECT_FALSE(m.t.editor.line(0).endsWith(' ')) << "the line left behind was trimmed";
+    EXPECT_EQ(m.t.editor.caretLine(), 3);
+    EXPECT_TRUE(m.t.editor.noteShown());
+    const QString message = m.marks.messageAt(long(m.t.editor.caret()));
+    ASSERT_FALSE(message.isEmpty());
+    EXPECT_EQ(m.t.editor.accessibleDescription(), message);
 }

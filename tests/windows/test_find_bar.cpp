@@ -1,18 +1,24 @@
 #include "app/Application.h"
+#include "app/QtDialogs.h"
 #include "app/TForm1.h"
 #include "app/command_table.h"
+#include "editor/EditorAccessible.h"
 #include "editor/FindBar.h"
 #include "editor/SourceEditor.h"
 #include "support/fakes.h"
 #include "window_bench.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 #include <Qsci/qscicommandset.h>
 #include <gtest/gtest.h>
 
@@ -345,4 +351,125 @@ TEST(FindBarAlone, AReadOnlyEditorRefusesReplacementButIsSearched) {
     EXPECT_EQ(bar.note(), QStringLiteral("Текст только для чтения: замена невозможна"));
     bar.replaceOne();
     EXPECT_EQ(preview.wholeText(), QByteArray("int a;\nint b;\n"));
+}
+
+// Each search result is the result label's name and text for a screen reader, told by events
+// on the label and as the description of the search field that has the focus; the same result
+// twice is told twice. The field's clear button has a name.
+TEST_F(FindFixture, EachResultIsReadAndToldToAScreenReader) {
+    open("class A { int a; }\n");
+    press(Qt::Key_H, Qt::ControlModifier);
+    ASSERT_TRUE(bar().isVisible());
+    auto* label = bar().findChild<QLabel*>(QStringLiteral("FindNote"));
+    ASSERT_NE(label, nullptr);
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(label);
+    ASSERT_NE(read, nullptr);
+    ASSERT_NE(read->textInterface(), nullptr);
+    const auto text = [&] {
+        QAccessibleTextInterface* shown = read->textInterface();
+        return shown->text(0, shown->characterCount());
+    };
+
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        QString result;
+    };
+    const Case cases[] = {
+        {"no match",
+         [&] {
+             bar().findField()->clear();
+             type(QStringLiteral("xyz"));
+         },
+         QStringLiteral("Не найдено")},
+        {"no match again", [&] { press(Qt::Key_Return); }, QStringLiteral("Не найдено")},
+        {"a replacement",
+         [&] {
+             bar().findField()->setText(QStringLiteral("int"));
+             bar().replaceField()->setText(QStringLiteral("long"));
+             bar().replaceAll();
+         },
+         QStringLiteral("Заменено совпадений: 1")},
+    };
+    // The offscreen platform has no accessibility bridge: the events go to a listener.
+    static QList<std::pair<QObject*, QAccessible::Event>> heard;
+    EditorAccessible::setListener([](QAccessibleEvent* e) {
+        heard.append({e->object(), e->type()});
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        heard.clear();
+        c.act();
+        EXPECT_EQ(read->text(QAccessible::Name), c.result);
+        EXPECT_EQ(text(), c.result);
+        EXPECT_TRUE(heard.contains({label, QAccessible::NameChanged}));
+        EXPECT_TRUE(heard.contains({label, QAccessible::TextUpdated}));
+        EXPECT_EQ(bar().findField()->accessibleDescription(), c.result);
+    }
+    EditorAccessible::setListener(nullptr);
+    EXPECT_EQ(editor().line(0), QByteArray("class A { long a; }"));
+
+    // Every button, field and label of the bar has a name, the field's own clear button too.
+    QStringList unnamed;
+    for (QWidget* w : bar().findChildren<QWidget*>()) {
+        if (!qobject_cast<QAbstractButton*>(w) && !qobject_cast<QLineEdit*>(w) &&
+            !qobject_cast<QLabel*>(w))
+            continue;
+        if (QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name).isEmpty())
+            unnamed << QString::fromLatin1(w->metaObject()->className()) + ' ' + w->objectName();
+    }
+    EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(", ").toStdString();
+    QToolButton* clear = bar().findField()->findChild<QToolButton*>();
+    ASSERT_NE(clear, nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(clear)->text(QAccessible::Name),
+              QStringLiteral("Очистить"));
+}
+
+// The go-to-line question and every secondary window are wide enough for the whole title beside
+// the window manager's buttons (taken as three squares as high as the title), at the default
+// font and with the font made half as large again; the question's text fits too.
+TEST(DialogWidths, TitlesAndTextsFitAtTheDefaultAndALargerFont) {
+    const QFont original = QApplication::font();
+    for (const double scale : {1.0, 1.5}) {
+        SCOPED_TRACE(scale);
+        QFont font = original;
+        font.setPointSizeF(original.pointSizeF() * scale);
+        QApplication::setFont(font);
+        const auto roomForTitle = [](const QWidget& w) {
+            QFont bold = w.font();
+            bold.setBold(true);
+            const QFontMetrics metrics(bold);
+            return metrics.horizontalAdvance(w.windowTitle()) + 3 * metrics.height();
+        };
+        TestBench t;
+        QWidget parent;
+        QtDialogs dialogs(&parent);
+        int width = 0;
+        int needed = 0;
+        bool textFits = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            width = dialog->width();
+            needed = roomForTitle(*dialog);
+            auto* label = dialog->findChild<QLabel*>();
+            textFits = label && label->width() >= label->sizeHint().width();
+            static_cast<QDialog*>(dialog)->reject();
+        });
+        dialogs.askText(QStringLiteral("Перейти к строке"),
+                        QStringLiteral("Номер строки (от 1 до 12345):"), QStringLiteral("1"));
+        EXPECT_GE(width, needed);
+        EXPECT_TRUE(textFits);
+
+        Application app(t.path("prog/Varmo-mini"), {}, t.path("work"), &t.dialogs, &t.launcher);
+        const SecondaryWindows s = app.secondaryWindows();
+        for (QWidget* w : QList<QWidget*>{s.form2, s.form3, s.form4, s.form5, s.form6, s.form7,
+                                          s.form8, s.form9}) {
+            w->show();
+            QApplication::processEvents();
+            EXPECT_GE(w->width(), roomForTitle(*w)) << w->objectName().toStdString();
+            w->hide();
+        }
+    }
+    QApplication::setFont(original);
 }

@@ -102,6 +102,26 @@ TEST(MainWindow, LayoutAtStart) {
     EXPECT_EQ(child(f, "SynEdit1")->contextMenuPolicy(), Qt::CustomContextMenu);
 }
 
+// The two toolbar buttons with the hint «Открыть» are told apart by their descriptions, which a
+// screen reader reads after the name; the other buttons have none of their own.
+TEST(MainWindow, TheTwoOpenButtonsAreToldApartByTheirDescriptions) {
+    WindowBench w;
+    const std::pair<ControlId, QString> buttons[] = {
+        {cmd::SpeedButton17, QStringLiteral("Открыть first.java из папки программы")},
+        {cmd::SpeedButton4, QStringLiteral("Открыть файл Java")},
+        {cmd::SpeedButton7, QStringLiteral("Сохранить")},
+    };
+    for (const auto& [name, description] : buttons) {
+        QAccessibleInterface* read =
+            QAccessible::queryAccessibleInterface(child<QToolButton>(w.form, name));
+        ASSERT_NE(read, nullptr) << name;
+        EXPECT_EQ(read->role(), QAccessible::Button) << name;
+        EXPECT_EQ(read->text(QAccessible::Description), description) << name;
+    }
+    EXPECT_EQ(accessible_name(child(w.form, cmd::SpeedButton17)), QStringLiteral("Открыть"));
+    EXPECT_EQ(accessible_name(child(w.form, cmd::SpeedButton4)), QStringLiteral("Открыть"));
+}
+
 TEST(MainWindow, ShownPanelsHaveTheirHeights) {
     WindowBench w;
     w.attach(HandlerMap{});

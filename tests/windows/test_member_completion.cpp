@@ -12,6 +12,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QTest>
@@ -330,5 +331,60 @@ TEST(MemberCompletion, ADotTypedWhileTheHelperStartsGetsItsListUnlessThePupilMov
             EXPECT_EQ(e.rows(), QStringList{"length : int"});
             EXPECT_EQ(e.line(), "        args.le");
         }
+    }
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab while the member list or the keyword list is open: the list
+// closes, nothing is put in, and the focus leaves the editor for the next control.
+TEST(MemberCompletion, CtrlTabClosesAnOpenListPutsNothingInAndLeavesTheEditor) {
+    CompletingEditor e;
+    QWidget window;
+    auto* before = new QLineEdit(&window);
+    auto* after = new QLineEdit(&window);
+    // The editor between two fields; it goes back to being a window of its own at the end.
+    e.t.editor.setParent(&window);
+    QWidget::setTabOrder(before, &e.t.editor);
+    QWidget::setTabOrder(&e.t.editor, after);
+    struct Restore {
+        SourceEditor& editor;
+        ~Restore() { editor.setParent(nullptr); }
+    } restore{e.t.editor};
+    e.t.editor.show();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    e.t.editor.setCompletionEntries({"System", "Scanner"});
+
+    struct Case {
+        const char* what;
+        bool members;
+        Qt::KeyboardModifiers keys;
+        QWidget* goesTo;
+    };
+    const Case cases[] = {
+        {"member list, Ctrl+Tab", true, Qt::ControlModifier, after},
+        {"member list, Ctrl+Shift+Tab", true, Qt::ControlModifier | Qt::ShiftModifier, before},
+        {"keyword list, Ctrl+Tab", false, Qt::ControlModifier, after},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        e.reset();
+        e.t.editor.setFocus();
+        QByteArray typed;
+        if (c.members) {
+            ASSERT_TRUE(e.typeAndWaitForList("System.out."));
+            typed = "        System.out.";
+        } else {
+            e.type("S");
+            e.t.editor.showCompletion();
+            ASSERT_NE(e.t.editor.completionList(), nullptr);
+            typed = "        S";
+        }
+        QTest::keyClick(&e.t.editor, Qt::Key_Tab, c.keys);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(e.completion.isOpen());
+        EXPECT_EQ(e.t.editor.completionList(), nullptr);
+        EXPECT_EQ(e.line(), typed);
+        EXPECT_EQ(QApplication::focusWidget(), c.goesTo);
     }
 }

@@ -1,0 +1,174 @@
+// Leaving the editor and the text boxes with real keys on the offscreen platform, and the
+// context menus that Shift+F10 opens, which start on their first item, named for a screen
+// reader, and never open behind a modal window.
+#include "app/Application.h"
+#include "editor/FindBar.h"
+#include "editor/SourceEditor.h"
+#include "support/fakes.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct FocusFixture : ::testing::Test {
+    TestBench t;
+    std::unique_ptr<Application> app;
+
+    void SetUp() override {
+        write_file(t.path("work/A.java"), "class A {\n    int a;\n}\n");
+        app = std::make_unique<Application>(t.path("prog/Varmo-mini"), QStringList{"A.java"},
+                                            t.path("work"), &t.dialogs, &t.launcher);
+    }
+    void TearDown() override {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    }
+    TForm1& form() { return app->mainWindow(); }
+    SourceEditor& editor() { return form().editor(); }
+    QList<QWidget*> windows() {
+        const SecondaryWindows s = app->secondaryWindows();
+        return {&form(), s.form2, s.form3, s.form4, s.form5, s.form6, s.form7, s.form8, s.form9};
+    }
+};
+
+QString name_of(const QWidget* w) {
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                     : w->objectName();
+}
+
+// The shown, enabled controls of a window that the keyboard or a click can give the focus to.
+QList<QWidget*> focusable(QWidget* window) {
+    QList<QWidget*> out;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->window() != window || !w->isVisible() || !w->isEnabled() || w->focusProxy())
+            continue;
+        if (w->focusPolicy() & (Qt::TabFocus | Qt::ClickFocus))
+            out << w;
+    }
+    return out;
+}
+
+void show_active(QWidget* window) {
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QApplication::processEvents();
+}
+
+} // namespace
+
+// In the editor Tab indents and Ctrl+Tab, Ctrl+Shift+Tab leave it forward and back; from the
+// message line Tab moves on.
+TEST_F(FocusFixture, CtrlTabLeavesTheEditorWhoseTabIndents) {
+    form().setInputOutputVisible(true);
+    show_active(&form());
+    editor().setFocus();
+    editor().setCaret(0);
+    QTest::keyClick(&editor(), Qt::Key_Tab);
+    EXPECT_EQ(editor().line(0), QByteArray("    class A {"));
+    EXPECT_EQ(QApplication::focusWidget(), &editor());
+
+    QTest::keyClick(&editor(), Qt::Key_Tab, Qt::ControlModifier);
+    QWidget* after = QApplication::focusWidget();
+    ASSERT_NE(after, &editor());
+    EXPECT_EQ(after->objectName(), QStringLiteral("SpeedButton9")) << name_of(after).toStdString();
+    editor().setFocus();
+    QTest::keyClick(&editor(), Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+    QWidget* before = QApplication::focusWidget();
+    ASSERT_NE(before, &editor());
+    EXPECT_EQ(before->parentWidget()->objectName(), QStringLiteral("Panel1"))
+        << name_of(before).toStdString();
+    editor().setFocus();
+    QTest::keyClick(&editor(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), before);
+    EXPECT_EQ(editor().line(0), QByteArray("    class A {")) << "nothing typed";
+
+    auto* memo1 = form().findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+    memo1->setFocus();
+    QTest::keyClick(memo1, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), memo1);
+    EXPECT_TRUE(memo1->toPlainText().isEmpty());
+    // The editable "input" box types its tab and is left with Ctrl+Tab.
+    QPlainTextEdit& input = form().inputMemo();
+    form().findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(0);
+    input.setFocus();
+    QTest::keyClick(&input, Qt::Key_Tab);
+    EXPECT_EQ(input.toPlainText(), QStringLiteral("\t"));
+    QTest::keyClick(&input, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_NE(QApplication::focusWidget(), &input);
+    EXPECT_EQ(input.toPlainText(), QStringLiteral("\t"));
+}
+
+// Shift+F10 on each control of each window that has a context menu: the menu opens with its
+// first item selected (where the keyboard and a screen reader start), each item named by its
+// caption.
+TEST_F(FocusFixture, ShiftF10MenusStartOnTheirFirstItemNamedByItsCaption) {
+    int menus = 0;
+    for (QWidget* window : windows()) {
+        SCOPED_TRACE(name_of(window).toStdString());
+        show_active(window);
+        for (QWidget* w : focusable(window)) {
+            if (!(w->focusPolicy() & Qt::TabFocus) || w->contextMenuPolicy() == Qt::NoContextMenu)
+                continue;
+            SCOPED_TRACE(name_of(w).toStdString());
+            w->setFocus();
+            QApplication::processEvents();
+            if (QApplication::focusWidget() != w)
+                continue;
+            QTest::keyClick(w, Qt::Key_F10, Qt::ShiftModifier);
+            QTest::qWait(10);
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                continue;
+            ++menus;
+            // (All of an empty text box's items may be disabled: then none is selected.)
+            QAction* first = nullptr;
+            for (QAction* a : menu->actions())
+                if (!first && a->isVisible() && a->isEnabled() && !a->isSeparator())
+                    first = a;
+            EXPECT_EQ(menu->activeAction(), first);
+            QAccessibleInterface* read = QAccessible::queryAccessibleInterface(menu);
+            ASSERT_NE(read, nullptr);
+            EXPECT_EQ(read->role(), QAccessible::PopupMenu);
+            for (int i = 0; i < read->childCount(); ++i) {
+                QAccessibleInterface* item = read->child(i);
+                if (item->role() == QAccessible::Separator)
+                    continue;
+                EXPECT_FALSE(item->text(QAccessible::Name).isEmpty()) << i;
+            }
+            menu->close();
+            QApplication::processEvents();
+        }
+        if (window != &form())
+            window->hide();
+    }
+    EXPECT_GE(menus, 3) << "the editor's, the Parameters grid's and a text field's at least";
+}
+
+// While a modal window is up, no context menu opens in the window behind it.
+TEST_F(FocusFixture, NoContextMenuOpensBehindAModalWindow) {
+    show_active(&form());
+    TForm3& modal = *app->secondaryWindows().form3;
+    modal.setWindowModality(Qt::ApplicationModal);
+    show_active(&modal);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(20, 20),
+                            editor().mapToGlobal(QPoint(20, 20)));
+    QApplication::sendEvent(editor().viewport(), &click);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    modal.hide();
+    modal.setWindowModality(Qt::NonModal);
+    QApplication::sendEvent(editor().viewport(), &click);
+    QApplication::processEvents();
+    EXPECT_NE(QApplication::activePopupWidget(), nullptr) << "and without it, it does";
+}
