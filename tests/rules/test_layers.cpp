@@ -15,8 +15,9 @@ namespace {
 // The layers, bottom to top; the features share one layer.
 const QHash<QString, int>& layers() {
     static const QHash<QString, int> table = {
-        {"core", 0},    {"editor", 1},    {"settings", 2}, {"build", 2},   {"deploy", 2},
-        {"editing", 2}, {"templates", 2}, {"about", 2},    {"checker", 2}, {"app", 3},
+        {"core", 0},    {"editor", 1},   {"settings", 2},  {"build", 2},
+        {"deploy", 2},  {"editing", 2},  {"templates", 2}, {"about", 2},
+        {"checker", 2}, {"debugger", 2}, {"app", 3},
     };
     return table;
 }
