@@ -66,6 +66,7 @@ Application::Application(const QString& programPath, const QStringList& argument
     helpCommands_.addHandlers(handlers_);
     editingCommands_.addHandlers(handlers_);
     explainCommands_.addHandlers(handlers_);
+    debugCommands_.addHandlers(handlers_);
     checkMarks_.watchCommands(handlers_, handlers_checked_after(CheckAfter::Save),
                               handlers_checked_after(CheckAfter::Load));
     recoveryKeeper_.watchCommands(

@@ -21,6 +21,7 @@
 #include "core/ProcessLauncher.h"
 #include "core/Shared.h"
 #include "core/Workbench.h"
+#include "debugger/DebugCommands.h"
 #include "deploy/DeployCommands.h"
 #include "deploy/JarCommands.h"
 #include "deploy/TForm2.h"
@@ -66,6 +67,7 @@ public:
     Shared& state() { return state_; }
     TForm1& mainWindow() { return form1_; }
     Workbench& bench() { return bench_; }
+    DebugCommands& debugCommands() { return debugCommands_; }
     const StartupResult& started() const { return started_; }
     RecoveryKeeper& recovery() { return recoveryKeeper_; }
     SecondaryWindows secondaryWindows() {
@@ -111,6 +113,10 @@ private:
                                      [this] { form4_.showWindow(); }};
     // A program's stack trace explained at its line.
     ExplainCommands explainCommands_{bench_};
+    // The debugger: its helper and panel are made at its first use.
+    DebugCommands debugCommands_{bench_, explainCommands_,
+                                 [this](ControlId id) { return form1_.command(id); },
+                                 [this](QWidget* panel) { form1_.dockPanel(panel); }};
     // Compile errors marked in the editor as the pupil types.
     CheckMarks checkMarks_{state_, form1_.editor()};
     // The members after a dot and the names in scope, from the same helper.

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDockWidget>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHash>
@@ -238,7 +239,10 @@ void TForm1::buildCommands() {
             action->setCheckable(true);
             action->setChecked(entry.check == CheckMark::Checked);
         }
-        if (entry.shortcut != 0)
+        if (entry.shortcut != 0 && entry.shortcut2 != 0)
+            action->setShortcuts({QKeySequence(QKeyCombination::fromCombined(entry.shortcut)),
+                                  QKeySequence(QKeyCombination::fromCombined(entry.shortcut2))});
+        else if (entry.shortcut != 0)
             action->setShortcut(QKeySequence(QKeyCombination::fromCombined(entry.shortcut)));
         // Only shown: bound to the menu alone, so the key reaches the editor as before.
         if (entry.editorKey)
@@ -295,6 +299,16 @@ void TForm1::buildCommands() {
             });
         });
     }
+}
+
+void TForm1::dockPanel(QWidget* panel) {
+    auto* dock = new QDockWidget(panel->accessibleName(), this);
+    dock->setObjectName(panel->objectName() + QStringLiteral("Dock"));
+    dock->setAccessibleName(panel->accessibleName());
+    dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    dock->setWidget(panel);
+    // Made last, its controls come last when Tab goes round the window.
+    addDockWidget(Qt::BottomDockWidgetArea, dock);
 }
 
 FindBar& TForm1::findBar() {

@@ -43,6 +43,9 @@ public:
     // Shows or hides the message line (Panel2).
     void setMessageLineVisible(bool visible);
 
+    // Docks a panel (the debugger's) below the editor, at its first use.
+    void dockPanel(QWidget* panel);
+
     // The find bar below the editor, made when first asked for (Ctrl+F, Ctrl+H).
     FindBar& findBar();
 

@@ -57,6 +57,8 @@ struct CommandEntry {
     CheckMark check = CheckMark::None;
     // A key combination (QKeyCombination::toCombined()), 0 for none.
     int shortcut = 0;
+    // A second key for the same item (some desktops take the first for themselves), 0 for none.
+    int shortcut2 = 0;
     // The key is the editor's own (undo, copy, ...): the menu shows it, the editor handles it,
     // and the item does not bind it a second time.
     bool editorKey = false;

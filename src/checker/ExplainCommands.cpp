@@ -39,26 +39,32 @@ void ExplainCommands::addHandlers(HandlerMap& handlers) {
     handlers.insert(cmd::MainMenu1_Edit_ExplainClick, [this] { explain(); });
 }
 
-void ExplainCommands::explain() {
-    const Shared& s = bench_.state;
+QList<RuntimeRule> ExplainCommands::rules() const {
     QString path = messagesFile_;
     if (path.isEmpty())
-        path = checker_messages_path(folder_of(s.pr_path));
-    QList<RuntimeRule> rules;
+        path = checker_messages_path(folder_of(bench_.state.pr_path));
     try {
-        rules = parse_runtime_rules(textfiles::readBytes(path));
+        return parse_runtime_rules(textfiles::readBytes(path));
     } catch (const PlatformError&) {
         // The exception's own message is still shown.
         std::fprintf(stderr, "Объяснение ошибок: нет файла сообщений %s\n",
                      path.toLocal8Bit().constData());
     }
-    QString fileName = file_name_of(s.fullfilename);
-    if (fileName.isEmpty())
-        fileName = QStringLiteral("Main.java");
+    return {};
+}
+
+QString ExplainCommands::currentFileName() const {
+    const QString fileName = file_name_of(bench_.state.fullfilename);
+    return fileName.isEmpty() ? QStringLiteral("Main.java") : fileName;
+}
+
+void ExplainCommands::explain() {
+    const QList<RuntimeRule> known = rules();
+    const QString fileName = currentFileName();
 
     RuntimeExplanation e;
     for (QClipboard::Mode mode : {QClipboard::Selection, QClipboard::Clipboard}) {
-        e = explain_runtime_error(last_part(clipboardText(mode)), fileName, rules);
+        e = explain_runtime_error(last_part(clipboardText(mode)), fileName, known);
         if (e.recognised)
             break;
     }
@@ -68,13 +74,24 @@ void ExplainCommands::explain() {
             QStringLiteral("Вставьте сюда сообщение об ошибке из терминала:"));
         if (!pasted)
             return;
-        e = explain_runtime_error(last_part(*pasted), fileName, rules);
+        e = explain_runtime_error(last_part(*pasted), fileName, known);
         if (!e.recognised) {
             bench_.dialogs.info(not_a_trace_text());
             return;
         }
     }
+    show(e);
+}
 
+QString ExplainCommands::explainTrace(const QString& trace) {
+    const RuntimeExplanation e =
+        explain_runtime_error(last_part(trace), currentFileName(), rules());
+    if (e.recognised)
+        show(e);
+    return e.text;
+}
+
+void ExplainCommands::show(const RuntimeExplanation& e) {
     SourceEditor& editor = bench_.editor;
     editor.clearMarks(SourceEditor::Mark::RuntimeError);
     qsizetype at = editor.caret();

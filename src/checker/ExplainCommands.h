@@ -1,5 +1,6 @@
 #pragma once
 
+#include "checker/runtime_errors.h"
 #include "core/Handlers.h"
 
 #include <QClipboard>
@@ -22,6 +23,9 @@ public:
     // Adds MainMenu1_Edit_ExplainClick.
     void addHandlers(HandlerMap& handlers);
     void explain();
+    // Explains a trace as «Объяснить ошибку» does (the mark on its line of the current file, the
+    // note at it) and returns the explanation; the debugger shows its exception stops so.
+    QString explainTrace(const QString& trace);
 
     // The text of the primary selection or the clipboard (tests give their own).
     std::function<QString(QClipboard::Mode)> clipboardText;
@@ -32,6 +36,9 @@ public:
     static constexpr qsizetype kMaxTrace = 512 * 1024;
 
 private:
+    QString currentFileName() const;
+    void show(const RuntimeExplanation& e);
+    QList<RuntimeRule> rules() const;
     Workbench& bench_;
     QString messagesFile_;
 };

@@ -156,6 +156,17 @@ VARMO_CONTROL(MenuItem34);
 VARMO_CONTROL(MenuItem35);
 VARMO_CONTROL(MenuItem36);
 VARMO_CONTROL(MenuItem48);
+VARMO_CONTROL(MainMenu1_Run_Separator1);
+VARMO_CONTROL(MainMenu1_Run_Debug);
+VARMO_CONTROL(MainMenu1_Debug_Breakpoint);
+VARMO_CONTROL(MainMenu1_Debug_Start);
+VARMO_CONTROL(MainMenu1_Debug_StepInto);
+VARMO_CONTROL(MainMenu1_Debug_StepOver);
+VARMO_CONTROL(MainMenu1_Debug_StepOut);
+VARMO_CONTROL(MainMenu1_Debug_StepBack);
+VARMO_CONTROL(MainMenu1_Debug_StepForward);
+VARMO_CONTROL(MainMenu1_Debug_Pause);
+VARMO_CONTROL(MainMenu1_Debug_End);
 VARMO_CONTROL(MainMenu1_Build);
 VARMO_CONTROL(MainMenu1_Build_Jar);
 VARMO_CONTROL(MainMenu1_Build_AddToJar);
@@ -298,6 +309,16 @@ VARMO_HANDLER(MenuItem26Click);
 VARMO_HANDLER(MenuItem27Click);
 VARMO_HANDLER(MenuItem19Click);
 VARMO_HANDLER(MenuItem29Click);
+// The debugger's commands (the end of debugging is not the editing command Stop).
+VARMO_HANDLER(MainMenu1_Debug_BreakpointClick);
+VARMO_HANDLER(MainMenu1_Debug_StartClick);
+VARMO_HANDLER(MainMenu1_Debug_StepIntoClick);
+VARMO_HANDLER(MainMenu1_Debug_StepOverClick);
+VARMO_HANDLER(MainMenu1_Debug_StepOutClick);
+VARMO_HANDLER(MainMenu1_Debug_StepBackClick);
+VARMO_HANDLER(MainMenu1_Debug_StepForwardClick);
+VARMO_HANDLER(MainMenu1_Debug_PauseClick);
+VARMO_HANDLER(MainMenu1_Debug_EndClick);
 
 // The Jar+ window (TForm2): its buttons and the handlers of the list commands.
 namespace form2 {

@@ -5,7 +5,10 @@
 #include "editor/EditorAccessible.h"
 #include "editor/JavaLexer.h"
 
+#include <QImage>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
 #include <QTimer>
 #include <QWheelEvent>
 #include <Qsci/qscicommand.h>
@@ -19,6 +22,10 @@ namespace {
 // Every marker and indicator number the editor uses is chosen here, and only here. Markers 25
 // to 31 belong to the fold margin; indicators 0 to 7 to lexers.
 enum MarkerNumber : int {
+    // The debugger's: the line background of the current line, its arrow, a breakpoint's dot.
+    kCurrentLineBackMarker = 18,
+    kCurrentLineMarker = 19,
+    kBreakpointMarker = 20,
     kRuntimeErrorMarker = 21,
     kCompileErrorMarker = 22,
     kCompileWarningMarker = 23,
@@ -40,11 +47,46 @@ struct Look {
     QColor colour;
     // A mark that goes away when its line is edited.
     bool clearedByEdit = false;
+    // A picture in the line-number margin instead of a shape (see mark_image), and a second
+    // marker that colours the line's background (-1 for none).
+    int image = 0;
+    int background = -1;
 };
 
-constexpr SourceEditor::Mark kMarks[] = {SourceEditor::Mark::CompileError,
-                                         SourceEditor::Mark::CompileWarning,
-                                         SourceEditor::Mark::RuntimeError};
+// The pictures of the debugger's marks. Each is as wide as the line-number margin (Scintilla
+// centres a picture in its margin), so the place of its drawing is fixed: the error bars hold
+// the left edge, the breakpoint's dot comes after them and the arrow after the dot, and none
+// covers another.
+enum MarkImage : int { kNoImage = 0, kDotImage = 1, kArrowImage = 2 };
+constexpr int kMarkImageHeight = 12;
+QImage mark_image(int kind, const QColor& colour, int width) {
+    QImage image(width, kMarkImageHeight, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    if (kind == kDotImage) {
+        painter.drawEllipse(QRectF(5, 1, 10, 10));
+    } else {
+        QPainterPath arrow;
+        arrow.moveTo(16, 3);
+        arrow.lineTo(21, 3);
+        arrow.lineTo(21, 0);
+        arrow.lineTo(27, 6);
+        arrow.lineTo(21, 12);
+        arrow.lineTo(21, 9);
+        arrow.lineTo(16, 9);
+        arrow.closeSubpath();
+        painter.drawPath(arrow);
+    }
+    return image;
+}
+
+constexpr SourceEditor::Mark kMarks[] = {
+    SourceEditor::Mark::CompileError, SourceEditor::Mark::CompileWarning,
+    SourceEditor::Mark::RuntimeError, SourceEditor::Mark::Breakpoint,
+    SourceEditor::Mark::CurrentLine};
 constexpr SourceEditor::Underline kUnderlines[] = {SourceEditor::Underline::CompileError,
                                                    SourceEditor::Underline::CompileWarning};
 
@@ -61,6 +103,18 @@ Look look(SourceEditor::Mark mark) {
     case SourceEditor::Mark::CompileWarning:
         return {kCompileWarningMarker, QsciScintillaBase::SC_MARK_LEFTRECT,
                 QColor(0xE8, 0xA0, 0x30)};
+    // A breakpoint: a blue dot, far from the red of an error.
+    case SourceEditor::Mark::Breakpoint:
+        return {kBreakpointMarker, QsciScintillaBase::SC_MARK_RGBAIMAGE, QColor(0x20, 0x60, 0xD0),
+                false, kDotImage};
+    // Where the debugged program stands: a green arrow and a pale yellow line.
+    case SourceEditor::Mark::CurrentLine:
+        return {kCurrentLineMarker,
+                QsciScintillaBase::SC_MARK_RGBAIMAGE,
+                QColor(0x10, 0x90, 0x30),
+                false,
+                kArrowImage,
+                kCurrentLineBackMarker};
     }
     return {};
 }
@@ -204,10 +258,20 @@ void SourceEditor::setUpAppearance() {
     long marginMask = SendScintilla(SCI_GETMARGINMASKN, 0);
     for (Mark mark : kMarks) {
         const Look l = look(mark);
-        SendScintilla(SCI_MARKERDEFINE, l.number, l.shape);
-        SendScintilla(SCI_MARKERSETBACK, l.number, l.colour);
+        if (l.image != kNoImage) {
+            markerDefine(mark_image(l.image, l.colour, kGutterWidth - kFoldMarginWidth), l.number);
+        } else {
+            SendScintilla(SCI_MARKERDEFINE, l.number, l.shape);
+            SendScintilla(SCI_MARKERSETBACK, l.number, l.colour);
+        }
         marginMask |= 1L << l.number;
+        if (l.background >= 0) {
+            SendScintilla(SCI_MARKERDEFINE, l.background, SC_MARK_BACKGROUND);
+            SendScintilla(SCI_MARKERSETBACK, l.background, QColor(0xFF, 0xF2, 0xA0));
+        }
     }
+    // A click in the line-number margin sets or clears a breakpoint (see lineMarginClicked).
+    setMarginSensitivity(0, true);
     SendScintilla(SCI_SETMARGINMASKN, 0, marginMask);
     for (Underline kind : kUnderlines) {
         const Look l = look(kind);
@@ -387,6 +451,8 @@ void SourceEditor::onUpdateUi(int updated) {
 }
 
 void SourceEditor::onMarginClick(int position, int, int margin) {
+    if (margin == 0)
+        Q_EMIT lineMarginClicked(int(SendScintilla(SCI_LINEFROMPOSITION, position)));
     if (margin != 2)
         return;
     const long line = SendScintilla(SCI_LINEFROMPOSITION, position);
@@ -622,7 +688,34 @@ int SourceEditor::lineAtY(int y) const {
 }
 
 void SourceEditor::addMark(Mark mark, int line) {
+    if (hasMark(mark, line))
+        return;
     SendScintilla(SCI_MARKERADD, line, look(mark).number);
+    if (look(mark).background >= 0)
+        SendScintilla(SCI_MARKERADD, line, look(mark).background);
+}
+
+void SourceEditor::removeMark(Mark mark, int line) {
+    SendScintilla(SCI_MARKERDELETE, line, look(mark).number);
+    if (look(mark).background >= 0)
+        SendScintilla(SCI_MARKERDELETE, line, look(mark).background);
+}
+
+QList<int> SourceEditor::markedLines(Mark mark) const {
+    QList<int> lines;
+    const long mask = 1L << look(mark).number;
+    for (long line = SendScintilla(SCI_MARKERNEXT, 0L, mask); line >= 0;
+         line = SendScintilla(SCI_MARKERNEXT, line + 1, mask))
+        lines << int(line);
+    return lines;
+}
+
+void SourceEditor::announce(const QString& text) {
+    const int line = lineOf(caret());
+    noteRange_ = {lineStart(line), lineEnd(line)};
+    // The same words again are a new announcement too.
+    setAccessibleDescription(QString());
+    setAccessibleDescription(text);
 }
 
 bool SourceEditor::hasMark(Mark mark, int line) const {
@@ -631,6 +724,8 @@ bool SourceEditor::hasMark(Mark mark, int line) const {
 
 void SourceEditor::clearMarks(Mark mark) {
     SendScintilla(SCI_MARKERDELETEALL, look(mark).number);
+    if (look(mark).background >= 0)
+        SendScintilla(SCI_MARKERDELETEALL, look(mark).background);
 }
 
 void SourceEditor::underline(Underline kind, ByteRange range, int value) {

@@ -109,11 +109,19 @@ public:
 
     // Marks: a bar at the left edge of the line-number margin, on lines; it travels with its
     // line. Each kind has its own look, and is cleared on its own; a runtime-error mark also
-    // goes when its line is edited.
-    enum class Mark { CompileError, CompileWarning, RuntimeError };
+    // goes when its line is edited. The debugger's marks are pictures beside the bars: a
+    // breakpoint's dot, and the current line's arrow with a background over the whole line.
+    enum class Mark { CompileError, CompileWarning, RuntimeError, Breakpoint, CurrentLine };
     void addMark(Mark mark, int line);
+    void removeMark(Mark mark, int line);
     bool hasMark(Mark mark, int line) const;
     void clearMarks(Mark mark);
+    // The 0-based lines that have a mark of that kind, in order (where they are now).
+    QList<int> markedLines(Mark mark) const;
+
+    // Tells assistive technology a short text: it becomes the editor's accessible description
+    // until the caret leaves its line.
+    void announce(const QString& text);
 
     // Underlines of byte ranges, each range with a value above 0 (what it stands for, say the
     // number of a message). Each kind has its own look, and is cleared on its own.
@@ -167,6 +175,8 @@ Q_SIGNALS:
     void fontPointsChanged(int points);
     // A mark that goes with an edit of its line went.
     void marksClearedByEdit();
+    // A click in the line-number margin, on a 0-based line.
+    void lineMarginClicked(int line);
 
 protected:
     void wheelEvent(QWheelEvent* event) override;

@@ -17,7 +17,7 @@ const QHash<QString, int>& layers() {
     static const QHash<QString, int> table = {
         {"core", 0},    {"editor", 1},   {"settings", 2},  {"build", 2},
         {"deploy", 2},  {"editing", 2},  {"templates", 2}, {"about", 2},
-        {"checker", 2}, {"recovery", 2}, {"app", 3},
+        {"checker", 2}, {"recovery", 2}, {"debugger", 2},  {"app", 3},
     };
     return table;
 }

@@ -139,6 +139,17 @@ const std::vector<Control> expectedControls{
     {"Запуск", "Запуск FX файла", cmd::BitBtn7Click, false},
     {"Запуск", "Запуск jar файла", cmd::SpeedButton5Click, true},
     {"Запуск", "Запуск java Applet-а (только для java8)", cmd::SpeedButton13Click, true},
+    {"Запуск", "-", HandlerId{}, true},
+    {"Запуск", "Отладка", HandlerId{}, true},
+    {"Запуск > Отладка", "Точка останова", cmd::MainMenu1_Debug_BreakpointClick, true},
+    {"Запуск > Отладка", "Начать отладку", cmd::MainMenu1_Debug_StartClick, true},
+    {"Запуск > Отладка", "Шаг с заходом", cmd::MainMenu1_Debug_StepIntoClick, true},
+    {"Запуск > Отладка", "Шаг с обходом", cmd::MainMenu1_Debug_StepOverClick, true},
+    {"Запуск > Отладка", "Шаг с выходом", cmd::MainMenu1_Debug_StepOutClick, true},
+    {"Запуск > Отладка", "Шаг назад", cmd::MainMenu1_Debug_StepBackClick, true},
+    {"Запуск > Отладка", "Шаг вперёд", cmd::MainMenu1_Debug_StepForwardClick, true},
+    {"Запуск > Отладка", "Пауза", cmd::MainMenu1_Debug_PauseClick, true},
+    {"Запуск > Отладка", "Завершить отладку", cmd::MainMenu1_Debug_EndClick, true},
     {"Сборка", "Собрать jar файл", cmd::SpeedButton3Click, true},
     {"Сборка", "Добавить в jar архив", cmd::BitBtn1Click, true},
     {"Сборка", "-", HandlerId{}, true},
@@ -405,9 +416,22 @@ TEST(CommandTable, ShortcutsAndCheckMarks) {
         QStringLiteral("MenuItem52=") + key(ctrl | Qt::Key_Y),
         QStringLiteral("MenuItem62=") + key(ctrl | Qt::Key_A),
         QStringLiteral("MenuItem98=") + key(QKeyCombination(Qt::Key_F1)),
+        // The debugger's keys, as the Pascal environments of schools have them.
+        QStringLiteral("MainMenu1_Debug_Breakpoint=") + key(QKeyCombination(Qt::Key_F5)),
+        QStringLiteral("MainMenu1_Debug_Start=") + key(QKeyCombination(Qt::Key_F6)),
+        QStringLiteral("MainMenu1_Debug_StepInto=") + key(QKeyCombination(Qt::Key_F7)),
+        QStringLiteral("MainMenu1_Debug_StepOver=") + key(QKeyCombination(Qt::Key_F8)),
+        QStringLiteral("MainMenu1_Debug_StepOut=") + key(Qt::ShiftModifier | Qt::Key_F8),
+        QStringLiteral("MainMenu1_Debug_StepBack=") + key(Qt::ShiftModifier | Qt::Key_F7),
+        QStringLiteral("MainMenu1_Debug_StepForward=") + key(ctrl | Qt::Key_F8),
+        QStringLiteral("MainMenu1_Debug_Pause=") + key(ctrl | Qt::Key_F6),
+        QStringLiteral("MainMenu1_Debug_End=") + key(Qt::ShiftModifier | Qt::Key_F6),
     };
     expected.sort();
     EXPECT_EQ(shortcuts, expected);
+    // «Завершить отладку» has a second key, for desktops that take Shift+F6's neighbours.
+    EXPECT_EQ(w.command(cmd::MainMenu1_Debug_End)->shortcuts().value(1),
+              QKeySequence(ctrl | Qt::Key_F2));
     EXPECT_EQ(checks,
               (QStringList{QStringLiteral("MenuItem43=1"), QStringLiteral("MenuItem44=0")}));
     EXPECT_EQ(w.command(cmd::MainMenu1_Utilities_FontLarger)->text(),
