@@ -1,5 +1,6 @@
 #include "build/CompileCommands.h"
 
+#include "build/launch_rules.h"
 #include "build/source_steps.h"
 #include "core/Launcher.h"
 #include "core/Shared.h"
@@ -8,14 +9,23 @@
 #include "core/settings.h"
 #include "core/source_inspection.h"
 
+#include <QDateTime>
+#include <QFileInfo>
+
 void CompileCommands::SpeedButton2Click() {
     if (!steps::text_check(bench_))
         return;
+    compile();
+}
+
+QDateTime CompileCommands::compile() {
     Shared& s = bench_.state;
     steps::save_source(bench_);
     steps::enter_source_folder(bench_);
     bench_.surface.setCaption(s.fullfilename);
     steps::detect_package(bench_);
+    steps::remove_old_classes(bench_, class_folder(s.packagename));
+    const QDateTime before = QFileInfo(runClassFile()).lastModified();
 
     // With a package the class files go below the source folder (the working directory now),
     // in the package's folders; without, next to the source.
@@ -34,6 +44,13 @@ void CompileCommands::SpeedButton2Click() {
     bench_.surface.setMessage(launch.program + dOption + QStringLiteral(" -encoding utf8 ") +
                               s.fullfilename);
     bench_.start(launch);
+    return before;
+}
+
+QString CompileCommands::runClassFile() const {
+    const Shared& s = bench_.state;
+    return s.workdir.file(
+        class_file_path(s.packagename, class_name_of(file_name_of(s.fullfilename))));
 }
 
 void CompileCommands::SpeedButton1Click() {
@@ -63,7 +80,16 @@ void CompileCommands::SpeedButton1Click() {
 void CompileCommands::SpeedButton6Click() {
     if (!steps::text_check(bench_))
         return;
-    SpeedButton2Click();
+    // The class the run starts must come from this compile: after a failed one there is none (its
+    // old file went before the compile), or, when the text no longer declares it, only the old
+    // one, untouched by the compiler.
+    const QDateTime before = compile();
+    const QFileInfo after(runClassFile());
+    if (!after.exists() || (before.isValid() && after.lastModified() == before)) {
+        bench_.surface.setMessage(compile_failed_message(class_file_path(
+            bench_.state.packagename, class_name_of(file_name_of(bench_.state.fullfilename)))));
+        return;
+    }
     SpeedButton1Click();
 }
 

@@ -36,6 +36,7 @@ void LaunchCommands::BitBtn8Click() {
     s.filename = file_name_of(s.fullfilename);
     bench_.surface.setCaption(s.fullfilename);
     const QString package = steps::declared_package(bench_);
+    steps::remove_old_classes(bench_, class_folder(package));
     const ToolStart start = fx_compile(s, package);
     bench_.surface.setCaption(fx_compile_caption(s, package, start.launch.arguments));
     start_showing(bench_, start.launch, start.shown);
@@ -76,6 +77,8 @@ void LaunchCommands::SpeedButton14Click() {
     steps::save_source(bench_);
     steps::enter_source_folder(bench_);
     s.filename = file_name_of(s.fullfilename);
+    // Without "-d" the compiler puts the class files next to the source, whatever the package.
+    steps::remove_old_classes(bench_, QString());
     const ToolStart start = applet_compile(s);
     bench_.surface.setCaption(start.shown);
     // The message line is empty while the compiler runs, then holds all it printed.

@@ -11,16 +11,17 @@ class LaunchCommands {
 public:
     explicit LaunchCommands(Workbench& bench) : bench_(bench) {}
 
-    // Compile a JavaFX source: saves it, enters its folder and runs javac against the JavaFX
-    // modules in a terminal window, waiting for it to end.
+    // Compile a JavaFX source: saves it, enters its folder, removes the old class files of its
+    // classes and runs javac against the JavaFX modules in a terminal window, waiting for it.
     void BitBtn8Click();
     // Run a JavaFX class: saves the source, enters its folder and starts java with the JavaFX
     // modules in a terminal window; does not wait.
     void BitBtn7Click();
     // Run a Swing class: enters the source folder and starts java without a console.
     void BitBtn6Click();
-    // Compile an applet with the JDK 8 compiler: saves the source, enters its folder, runs
-    // javac without a console and puts everything it printed into the message line.
+    // Compile an applet with the JDK 8 compiler: saves the source, enters its folder, removes the
+    // old class files of its classes (next to it), runs javac without a console and puts
+    // everything it printed into the message line.
     void SpeedButton14Click();
     // Show the applet source with the JDK 8 appletviewer, without a console.
     void SpeedButton13Click();

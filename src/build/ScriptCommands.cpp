@@ -7,6 +7,7 @@
 #include "core/Surface.h"
 #include "core/Workbench.h"
 #include "core/script_launch.h"
+#include "core/source_inspection.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,6 +25,19 @@ void ScriptCommands::console(ConsoleScript kind) {
     const QString qualified = steps::qualify_class(bench_, className);
 
     QString script = s.sh_compile_run;
+    if (kind == ConsoleScript::Rerun) {
+        // A terminal started on a missing script would open and close at once.
+        const QString path = s.workdir.file(script);
+        if (!QFileInfo(path).isFile()) {
+            bench_.dialogs.info(missing_script_message(path));
+            return;
+        }
+    }
+    // The compiling scripts put the class files below "./" in the package's folders (with the
+    // d-option), else next to the source. They go before the script is written.
+    if (kind != ConsoleScript::FileRun && kind != ConsoleScript::FileRunJdk8)
+        steps::remove_old_classes(bench_, class_folder(s.packagename));
+
     switch (kind) {
     case ConsoleScript::CompileRun:
         write_compile_run_script(bench_, s.filename, qualified, s.st_d);
@@ -39,15 +53,8 @@ void ScriptCommands::console(ConsoleScript kind) {
         write_file_run_script_jdk8(bench_, qualified);
         script = s.sh_file_run;
         break;
-    case ConsoleScript::Rerun: {
-        // A terminal started on a missing script would open and close at once.
-        const QString path = s.workdir.file(script);
-        if (!QFileInfo(path).isFile()) {
-            bench_.dialogs.info(missing_script_message(path));
-            return;
-        }
+    case ConsoleScript::Rerun:
         break;
-    }
     }
     bench_.surface.setMessage(qualified);
     steps::start_script(bench_, script);
@@ -58,6 +65,7 @@ void ScriptCommands::javafx(bool compile) {
         return;
     if (compile) {
         write_compile_run_fx_script(bench_);
+        steps::remove_old_classes(bench_, class_folder(bench_.state.packagename));
         steps::start_script(bench_, bench_.state.sh_compile_run_fx);
     } else {
         write_file_run_fx_script(bench_);

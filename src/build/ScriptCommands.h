@@ -8,7 +8,9 @@ struct Workbench;
 
 // Compile and run the current source through the generated scripts: each command writes its
 // script into the source folder and starts it in a new terminal window, which shows the tool
-// versions, the compiler's messages and the program's console and stays open until Enter.
+// versions, the compiler's messages and the program's console and stays open until Enter. The
+// commands that compile remove the old class files of the source's classes first, so that a
+// failed compile leaves no older program for the script's run line.
 class ScriptCommands {
 public:
     explicit ScriptCommands(Workbench& bench) : bench_(bench) {}

@@ -121,3 +121,9 @@ QString output_lines(const QByteArray& output) {
         lines << QString::fromUtf8(line);
     return lines.join(QLatin1Char('\n'));
 }
+
+QString compile_failed_message(const QString& classFile) {
+    return QStringLiteral("Компиляция не удалась: файл класса «%1» не создан, программа не "
+                          "запущена. Исправьте ошибки, которые показал компилятор.")
+        .arg(classFile);
+}

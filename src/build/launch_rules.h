@@ -54,3 +54,7 @@ ToolStart jshell(const Shared& state);
 // What a tool printed, as the message line shows it: UTF-8, one line per output line (LF,
 // CR LF or CR), without an empty line for a final line break.
 QString output_lines(const QByteArray& output);
+
+// The message line after a compile and run whose compile left no class `classFile` to run (a
+// path below the source folder): the compile failed, and nothing was started.
+QString compile_failed_message(const QString& classFile);

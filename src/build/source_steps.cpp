@@ -1,10 +1,19 @@
 #include "build/source_steps.h"
 
+#include "core/Messages.h"
+#include "core/PlatformError.h"
 #include "core/Shared.h"
 #include "core/TextFiles.h"
 #include "core/Workbench.h"
 #include "core/source_inspection.h"
 #include "editor/SourceEditor.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <unistd.h>
 
 namespace steps {
 
@@ -44,6 +53,27 @@ QString qualify_class(Workbench& bench, const QString& className) {
 
 QString class_file_path(const Workbench& bench, const QString& className) {
     return ::class_file_path(declared_package(bench), className);
+}
+
+void remove_old_classes(const Workbench& bench, const QString& classFolder) {
+    const QStringList types = declared_top_level_types(bench.editor.lines());
+    if (types.isEmpty())
+        return;
+    const WorkingFolder& workdir = bench.state.workdir;
+    const QDir folder(classFolder.isEmpty() ? workdir.path() : workdir.file(classFolder));
+    // A folder that is not there yet holds nothing old; the compiler makes it.
+    const QStringList names =
+        folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString& name : class_files_of(names, types)) {
+        const QString path = folder.filePath(name);
+        // The pupil's own protection is kept, as rm keeps it; the compiler could not replace
+        // the file either.
+        const QFileInfo info(path);
+        if (!info.isSymLink() && !info.isWritable())
+            throw PlatformError(msg::cannotRemoveOldClass(path, msg::writeProtected()));
+        if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT)
+            throw PlatformError(msg::cannotRemoveOldClass(path, msg::reason(errno)));
+    }
 }
 
 } // namespace steps

@@ -38,4 +38,12 @@ QString qualify_class(Workbench& bench, const QString& className);
 // (shared state is left alone) and the class name: "p/q/Hello.class" or "Hello.class".
 QString class_file_path(const Workbench& bench, const QString& className);
 
+// Removes the class files the compile of the editor's text is about to write: those of every
+// top-level type the text declares ("T.class" and "T$*.class"), in `classFolder` below the
+// working folder (the package's folders for a compile with "-d ./", empty for one that puts
+// them next to the source); nothing else. A failed compile then leaves no older program to run.
+// A file that cannot be removed, because its owner made it read-only or its folder forbids it,
+// throws PlatformError naming it, so that the command compiles and runs nothing.
+void remove_old_classes(const Workbench& bench, const QString& classFolder);
+
 } // namespace steps

@@ -135,15 +135,20 @@ bool CheckMarks::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CheckMarks::onTextChanged() {
-    // Any change outdates the check that is running.
+    // Any change outdates the check that is running, and is checked after the same pause as
+    // typing: a key, or a command that put in or changed text (a template, a snippet, the
+    // conversion, re-indenting, replacing, pasting from the menu, undoing). A command that asks
+    // for its own check (opening, saving) starts it sooner.
     ++generation_;
-    if (typing_) {
-        typing_ = false;
+    if (std::exchange(typing_, false)) {
         timer_.start(kDelayMs);
-    } else if (!shown_.isEmpty() && !timer_.isActive()) {
-        // A file opened or a text put in: the old marks no longer belong to it.
-        clearMarks();
+        return;
     }
+    // A file opened or a text put in: the old marks no longer belong to it.
+    if (!shown_.isEmpty() && !timer_.isActive())
+        clearMarks();
+    if (!timer_.isActive() || timer_.interval() > 0)
+        timer_.start(kDelayMs);
 }
 
 void CheckMarks::loadMessages() {

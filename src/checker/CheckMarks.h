@@ -17,9 +17,10 @@ class SourceEditor;
 class QAction;
 
 // Marks the compiler's errors and warnings in the main editor as the pupil types: a check of
-// the text about 0.7 s after typing stops, after the commands that save, compile or open a file
-// or change the java it is checked with, and once the window has first been drawn with the file
-// it started with (a text put in by another command is checked at the next pause); a red wavy
+// the text about 0.7 s after typing stops or after any command changed the text (a template, a
+// snippet, a replacement), at once after the commands that save, compile or open a file or change
+// the java it is checked with, and once the window has first been drawn with the file it started
+// with; a red wavy
 // underline (warnings in a softer colour) and a red bar in the line-number margin; the message
 // in Russian as a tooltip where the mouse rests on a mark, and at the caret on F4 / Shift+F4
 // (next / previous mark). Nothing is started before the first check.

@@ -77,6 +77,16 @@ QString noTerminal() {
                           "«Параметры».");
 }
 
+QString cannotRemoveOldClass(const QString& path, const QString& reason) {
+    return QStringLiteral("Не удалось удалить старый файл класса «%1»: %2. Компиляция не "
+                          "запущена, чтобы не запустилась старая версия программы.")
+        .arg(path, reason);
+}
+
+QString writeProtected() {
+    return QStringLiteral("файл защищён от записи");
+}
+
 QString notRegularFile(unsigned mode) {
     if (S_ISFIFO(mode))
         return QStringLiteral("это именованный канал, а не обычный файл");

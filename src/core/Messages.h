@@ -22,6 +22,11 @@ QString cannotCreateFolder(const QString& path, const QString& reason);
 QString cannotStart(const QString& program, const QString& reason);
 QString programNotFound(const QString& program);
 QString noTerminal();
+// An old class file that a compile must remove first (so that a failed compile cannot leave the
+// old program to run) is still there.
+QString cannotRemoveOldClass(const QString& path, const QString& reason);
+// The reason for a file whose owner took away its write permission.
+QString writeProtected();
 
 // The system's reason for an errno value, in Russian where we know it, else the C library's text.
 QString reason(int errnum);

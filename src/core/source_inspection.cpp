@@ -177,3 +177,59 @@ QString class_file_path(const QString& packageName, const QString& className) {
         path += QLatin1Char('/');
     return path + className + QStringLiteral(".class");
 }
+
+QStringList declared_top_level_types(const QByteArrayList& lines) {
+    Tokens tokens(lines);
+    QStringList names;
+    int depth = 0;
+    // The token before: "class" after a dot is the class literal of an annotation's argument.
+    Tokens::Token before;
+    for (Tokens::Token t = tokens.next(); t.kind != Tokens::Token::End; t = tokens.next()) {
+        if (t.kind == Tokens::Token::Punct) {
+            if (t.text == "{")
+                ++depth;
+            else if (t.text == "}" && depth > 0)
+                --depth;
+        } else if (depth == 0 && t.kind == Tokens::Token::Ident &&
+                   (t.text == "class" || t.text == "interface" || t.text == "enum" ||
+                    t.text == "record") &&
+                   !(before.kind == Tokens::Token::Punct && before.text == ".")) {
+            const Tokens::Token name = tokens.next();
+            if (name.kind == Tokens::Token::Ident) {
+                const QString n = QString::fromUtf8(name.text);
+                if (!names.contains(n))
+                    names << n;
+            }
+            before = name;
+            if (name.kind == Tokens::Token::Punct && name.text == "{")
+                ++depth;
+            continue;
+        }
+        before = t;
+    }
+    return names;
+}
+
+QString class_folder(const QString& packageName) {
+    QString folder = packageName;
+    return folder.replace(QLatin1Char('.'), QLatin1Char('/'));
+}
+
+bool is_class_file_of(const QString& fileName, const QString& typeName) {
+    const QLatin1String suffix(".class");
+    if (typeName.isEmpty() || !fileName.endsWith(suffix) || !fileName.startsWith(typeName))
+        return false;
+    const qsizetype rest = fileName.size() - typeName.size() - suffix.size();
+    return rest == 0 || (rest > 0 && fileName.at(typeName.size()) == QLatin1Char('$'));
+}
+
+QStringList class_files_of(const QStringList& fileNames, const QStringList& typeNames) {
+    QStringList found;
+    for (const QString& file : fileNames)
+        for (const QString& type : typeNames)
+            if (is_class_file_of(file, type)) {
+                found << file;
+                break;
+            }
+    return found;
+}

@@ -182,6 +182,11 @@ TEST(CompileAndRun, RunsAfterTheWaitedCompile) {
     const Case& c = cases[1];
     TestBench t;
     prepare(t, c);
+    // The compiler leaves the class where the run looks for it.
+    t.launcher.onStart = [&](const Launch& l) {
+        if (l.program.endsWith(QStringLiteral("javac")))
+            write_file(l.folder + QStringLiteral("/a/b/B.class"), "new");
+    };
     CompileCommands commands(t.bench);
     t.bench.run([&] { commands.SpeedButton6Click(); });
 
@@ -216,12 +221,10 @@ TEST(CompileAndRun, ArgumentListsWorkWithTheRealJdk) {
                       "public class Привет {\n"
                       "    public static void main(String[] a) { System.out.print(\"done\"); }\n"
                       "}\n");
-            CompileCommands commands(t.bench);
-            t.bench.run([&] { commands.SpeedButton6Click(); });
-            ASSERT_TRUE(t.dialogs.errors.isEmpty());
-            ASSERT_EQ(t.launcher.launches.size(), 2);
+            // Each launch is carried out by the real tool as it is started, so the run finds
+            // what the compile wrote.
             QByteArray output;
-            for (const Launch& l : t.launcher.launches) {
+            t.launcher.onStart = [&](const Launch& l) {
                 QProcess p;
                 // Non-ASCII paths and class names need a UTF-8 locale in the JDK tools, as a
                 // desktop session has.
@@ -234,7 +237,11 @@ TEST(CompileAndRun, ArgumentListsWorkWithTheRealJdk) {
                 ASSERT_TRUE(p.waitForFinished(120000));
                 output = p.readAll();
                 EXPECT_EQ(p.exitCode(), 0) << output.toStdString();
-            }
+            };
+            CompileCommands commands(t.bench);
+            t.bench.run([&] { commands.SpeedButton6Click(); });
+            ASSERT_TRUE(t.dialogs.errors.isEmpty());
+            ASSERT_EQ(t.launcher.launches.size(), 2);
             EXPECT_EQ(output, QByteArray("done"));
             const QString classFile = withPackage ? QStringLiteral("/школа/демо/Привет.class")
                                                   : QStringLiteral("/Привет.class");

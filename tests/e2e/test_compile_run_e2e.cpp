@@ -2,11 +2,14 @@
 // the real javac and java, and the fake terminal, which runs the command with Enter on its
 // input and keeps what the program printed.
 #include "build/CompileCommands.h"
+#include "build/launch_rules.h"
 #include "core/Shared.h"
 #include "support/real_tools.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -97,4 +100,40 @@ TEST(CompileRunLocale, CyrillicPathUnderTheCLocale) {
 
     EXPECT_TRUE(errors.isEmpty()) << errors.toStdString();
     EXPECT_TRUE(printed.contains("Enter принят")) << printed.toStdString();
+}
+
+// A compile that fails after one that worked runs nothing: the old class went before the
+// compiler started, so the terminal holds the compiler's error and not the old program's words.
+TEST(CompileRunFailed, AFailedCompileDoesNotRunTheOldProgram) {
+    const QString jdk = jdk_home();
+    if (jdk.isEmpty())
+        GTEST_SKIP() << "no JDK";
+    RealBench r(jdk, "урок", QByteArray());
+    const QString folder = r.t.path("урок");
+    r.t.state.fullfilename = folder + "/Sum.java";
+    const QByteArray program = "public class Sum {\n"
+                               "    public static void main(String[] args) {\n"
+                               "        System.out.println(\"Старая версия\");\n"
+                               "    }\n"
+                               "}\n";
+    r.t.editor.setWholeText(program);
+    r.bench.run([&] { r.commands.SpeedButton6Click(); });
+    EXPECT_TRUE(r.errors().isEmpty()) << r.errors().toStdString();
+    const QByteArray first = wait_for(r.out, "Старая версия", 30000);
+    ASSERT_TRUE(first.contains("Старая версия")) << first.toStdString();
+    ASSERT_TRUE(QFileInfo::exists(folder + "/Sum.class"));
+
+    QFile::remove(r.out);
+    QByteArray broken = program;
+    broken.replace("\"Старая версия\"", "\"Новая версия\" + x");
+    r.t.editor.setWholeText(broken);
+    r.bench.run([&] { r.commands.SpeedButton6Click(); });
+    EXPECT_TRUE(r.errors().isEmpty()) << r.errors().toStdString();
+    // The compile was waited for: all it printed is there, and nothing else was started.
+    const QByteArray second = read_file(r.out);
+    EXPECT_TRUE(second.contains("error: cannot find symbol")) << second.toStdString();
+    QTest::qWait(1000);
+    EXPECT_FALSE(read_file(r.out).contains("Старая версия")) << read_file(r.out).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder + "/Sum.class"));
+    EXPECT_EQ(r.t.surface.message(), compile_failed_message("Sum.class"));
 }

@@ -184,6 +184,39 @@ TEST(ScriptRunFx, JavaFxProgramCompilesAndShowsItsWindow) {
     EXPECT_TRUE(printed.contains("окно показано\n")) << printed.toStdString();
 }
 
+// A compile that fails after one that worked: the script's run line finds no class (the old one
+// went before the compile), so the terminal never shows the old program's words. The same for
+// the command that starts the folder's script again.
+TEST(ScriptRunFailed, AFailedCompileDoesNotRunTheOldProgram) {
+    const QString jdk = jdk_home();
+    if (jdk.isEmpty())
+        GTEST_SKIP() << "no JDK";
+    for (const QByteArray packageLine : {QByteArray(), QByteArray("package urok.odin;\n")}) {
+        SCOPED_TRACE(packageLine.toStdString());
+        const QByteArray program = packageLine + "public class Sum {\n"
+                                                 "    public static void main(String[] args) {\n"
+                                                 "        System.out.println(\"Старая версия\");\n"
+                                                 "    }\n"
+                                                 "}\n";
+        RealBench r("урок", "Sum.java", program);
+        r.t.state.dirjdk = jdk;
+        QByteArray printed = r.run(&ScriptCommands::BitBtn2Click, runEnd);
+        EXPECT_TRUE(r.errors().isEmpty()) << r.errors().toStdString();
+        ASSERT_TRUE(printed.contains("Старая версия\n")) << printed.toStdString();
+
+        QByteArray broken = program;
+        broken.replace("\"Старая версия\"", "\"Новая версия\" + x");
+        r.t.editor.setWholeText(broken);
+        for (auto command : {&ScriptCommands::BitBtn2Click, &ScriptCommands::BitBtn4Click}) {
+            printed = r.run(command, runEnd);
+            EXPECT_TRUE(r.errors().isEmpty()) << r.errors().toStdString();
+            EXPECT_TRUE(printed.contains("error: cannot find symbol")) << printed.toStdString();
+            EXPECT_TRUE(printed.contains(runEnd)) << printed.toStdString();
+            EXPECT_FALSE(printed.contains("Старая версия")) << printed.toStdString();
+        }
+    }
+}
+
 // A script that could not be made executable (a USB stick, a noexec mount) still runs.
 namespace {
 bool mode_not_taken(const QString& path) {

@@ -90,3 +90,96 @@ TEST(SourceNames, ClassAndFileRules) {
     EXPECT_EQ(class_file_path("p.q", "Hello"), "p/q/Hello.class");
     EXPECT_EQ(class_file_path("", "Hello"), "Hello.class");
 }
+
+// Which files a compile is about to write, so that the old ones can go first: the class files of
+// every top-level type the source declares, in the folder the compile puts them, and no other.
+TEST(OldClassFiles, TheClassFilesOfTheDeclaredTypesInTheirFolder) {
+    const QStringList folder = {
+        "Sum.class",      "Sum$1.class",   "Sum$Inner.class", "Sum$Inner$Deep.class",
+        "Summe.class",    "SumTest.class", "Other.class",     "Other$1.class",
+        "Sum.java",       "Sum.class.bak", "Shape.class",     "Shape$Kind.class",
+        "Point.class",    "Color.class",   "Marker.class",    "Привет.class",
+        "Привет$1.class", "A.class",       "Anno.class"};
+    struct Case {
+        const char* why;
+        QByteArrayList lines;
+        QStringList types;
+        QString classFolder;
+        QStringList removed;
+    } cases[] = {
+        {"one class, with nested and anonymous ones",
+         {"public class Sum {", "  class Inner { class Deep {} }",
+          "  Runnable r = new Runnable() {", "    public void run() {}", "  };", "}"},
+         {"Sum"},
+         "",
+         {"Sum.class", "Sum$1.class", "Sum$Inner.class", "Sum$Inner$Deep.class"}},
+        {"interface, enum, record and annotation type, several in one file",
+         {"interface Shape { enum Kind { A } }", "enum Color { RED }",
+          "record Point(int x, int y) {}", "@interface Marker {}"},
+         {"Shape", "Color", "Point", "Marker"},
+         "",
+         {"Shape.class", "Shape$Kind.class", "Point.class", "Color.class", "Marker.class"}},
+        {"package folders",
+         {"package app.demo;", "", "public class Sum {}"},
+         {"Sum"},
+         "app/demo",
+         {"Sum.class", "Sum$1.class", "Sum$Inner.class", "Sum$Inner$Deep.class"}},
+        {"names in comments and strings do not count",
+         {"// class Other", "/* interface Shape", "   enum Color */", "public class Sum {",
+          "  String s = \"class Point {}\";", "  char c = '{';", "  String t = \"\"\"",
+          "     record Marker() {}", "     \"\"\";", "}"},
+         {"Sum"},
+         "",
+         {"Sum.class", "Sum$1.class", "Sum$Inner.class", "Sum$Inner$Deep.class"}},
+        {"types nested in a body are not top-level; a class literal is no declaration",
+         {"@Anno(Other.class) class A {", "  static class Shape {}",
+          "  void f() { class Color {} }", "}"},
+         {"A"},
+         "",
+         {"A.class"}},
+        {"a modifier, generics and a Cyrillic name",
+         {"public final class Привет<T extends Comparable<T>> implements Runnable {",
+          "  public void run() {}", "}", "sealed interface Shape permits Color {}"},
+         {"Привет", "Shape"},
+         "",
+         {"Shape.class", "Shape$Kind.class", "Привет.class", "Привет$1.class"}},
+        {"no type declared: nothing goes", {"// Sum", "import java.util.Scanner;"}, {}, "", {}},
+        {"a broken class header still names its class",
+         {"public class Sum {", "  void f( {", "}"},
+         {"Sum"},
+         "",
+         {"Sum.class", "Sum$1.class", "Sum$Inner.class", "Sum$Inner$Deep.class"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const QStringList types = declared_top_level_types(c.lines);
+        EXPECT_EQ(types, c.types);
+        EXPECT_EQ(class_folder(scan_package(c.lines).name), c.classFolder);
+        QStringList removed = class_files_of(folder, types);
+        QStringList expected = c.removed;
+        removed.sort();
+        expected.sort();
+        EXPECT_EQ(removed, expected);
+    }
+}
+
+TEST(OldClassFiles, ClassFileOfAType) {
+    struct Case {
+        QString file;
+        QString type;
+        bool of;
+    } cases[] = {
+        {"Sum.class", "Sum", true},      {"Sum$1.class", "Sum", true},
+        {"Sum$A$B.class", "Sum", true},  {"Sum$.class", "Sum", true},
+        {"Summe.class", "Sum", false},   {"Su.class", "Sum", false},
+        {"Sum.java", "Sum", false},      {"Sum.class~", "Sum", false},
+        {"sum.class", "Sum", false},     {"$Sum.class", "Sum", false},
+        {".class", "", false},           {"Sum.class", "", false},
+        {"a.b.Sum.class", "Sum", false}, {"Привет$Внутри.class", "Привет", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(is_class_file_of(c.file, c.type), c.of)
+            << c.file.toStdString() << " / " << c.type.toStdString();
+    EXPECT_EQ(class_folder("a.b.c"), "a/b/c");
+    EXPECT_EQ(class_folder(""), "");
+}

@@ -14,6 +14,8 @@
 QByteArray RecordingLauncher::start(const Launch& launch) {
     launches.append(launch);
     startedIn.append(launch.folder);
+    if (onStart)
+        onStart(launch);
     if (!failWith.isEmpty())
         throw PlatformError(failWith);
     return launch.readOutput ? output : QByteArray();

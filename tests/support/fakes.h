@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -31,6 +32,9 @@ public:
     // When set, start() throws a PlatformError with this text (after recording).
     QString failWith;
     QByteArray output;
+    // When set, called with each launch after it is recorded: what the started program would
+    // have done (a compiler writing its class files).
+    std::function<void(const Launch&)> onStart;
 };
 
 // Dialogs that answer from a script and remember what they were asked.

@@ -127,7 +127,7 @@ TEST(CheckMarks, TypingOutdatesARunningCheckAndSavesCheckAtOnce) {
     handlers.insert(cmd::SpeedButton7Click, [&] { ++saved; });
     m.marks.watchCommands(handlers, handlers_checked_after(CheckAfter::Save),
                           handlers_checked_after(CheckAfter::Load));
-    // A text put in by a command is checked with the next save.
+    // A text put in by a command loses its old marks at once, and a save checks it at once.
     m.t.setText("public class Main {\n}\n");
     QTest::qWait(50);
     EXPECT_EQ(m.markedLines(), 0); // the old marks went with the old text
@@ -283,4 +283,30 @@ TEST(CheckMarks, TheFirstF4AfterATemplateIsToldToAScreenReader) {
     const QString message = m.marks.messageAt(long(m.t.editor.caret()));
     ASSERT_FALSE(message.isEmpty());
     EXPECT_EQ(m.t.editor.accessibleDescription(), message);
+}
+
+// A command that puts text in is followed by a check as typing is, without a key: the sum
+// template's public class Sum in First.java is an error. Undoing it from the menu checks again.
+TEST(CheckMarks, TextPutInByACommandIsChecked) {
+    MarkedEditor m;
+    m.t.state.fullfilename = m.t.path("First.java");
+    m.t.setText("// Первая программа\n");
+    TemplateCommands templates(m.t.bench, {}, {});
+    QSignalSpy shown(&m.marks, &CheckMarks::marksShown);
+    m.t.bench.run([&] { templates.MenuItem84Click(); });
+    ASSERT_TRUE(shown.wait(60000));
+    int sumLine = -1;
+    for (int i = 0; i < m.t.editor.lineCount(); ++i)
+        if (m.t.editor.line(i) == "public class Sum {")
+            sumLine = i;
+    ASSERT_GE(sumLine, 0);
+    EXPECT_TRUE(m.errorMarkOn(sumLine));
+    EXPECT_EQ(m.markedLines(), 1);
+    EXPECT_FALSE(m.marks.messagesOnLine(sumLine).isEmpty());
+
+    m.t.editor.undoEdit();
+    ASSERT_TRUE(m.waitMarks());
+    EXPECT_EQ(m.t.editor.wholeText(), "// Первая программа\n");
+    EXPECT_EQ(m.markedLines(), 0);
+    EXPECT_TRUE(m.marks.messages().isEmpty());
 }
