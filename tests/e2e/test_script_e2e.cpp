@@ -191,7 +191,7 @@ TEST(ScriptRunFailed, AFailedCompileDoesNotRunTheOldProgram) {
     const QString jdk = jdk_home();
     if (jdk.isEmpty())
         GTEST_SKIP() << "no JDK";
-    for (const QByteArray packageLine : {QByteArray(), QByteArray("package urok.odin;\n")}) {
+    for (const QByteArray& packageLine : {QByteArray(), QByteArray("package urok.odin;\n")}) {
         SCOPED_TRACE(packageLine.toStdString());
         const QByteArray program = packageLine + "public class Sum {\n"
                                                  "    public static void main(String[] args) {\n"
