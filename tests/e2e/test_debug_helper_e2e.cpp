@@ -702,7 +702,10 @@ TEST_F(DebugHelper, JavaFxProgramStopsInStartAndAtAnExceptionInItsHandler) {
     EXPECT_EQ(stop.value("exception").toObject().value("message").toString(),
               "Index 5 out of bounds for length 2");
     s.send("continue");
-    EXPECT_EQ(s.next("ended", 120000).value("exitCode").toInt(-1), 0);
+    // Platform.exit ends the program from a JavaFX thread while main still waits in launch:
+    // whether the helper sees main's end before the JVM goes is a race, so the code may be unknown.
+    const QJsonValue code = s.next("ended", 120000).value("exitCode");
+    EXPECT_TRUE(code.isNull() || code.toInt(-1) == 0) << code.toVariant().toString().toStdString();
 }
 
 TEST_F(DebugHelper, AJavaWithoutTheDebugInterfaceGetsARussianMessageNamingIt) {

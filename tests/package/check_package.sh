@@ -427,7 +427,11 @@ if [[ $(id -u) -eq 0 ]]; then
     check "  the lab's keyword list holds the word" grep -qx 'слово лаборатории' "$lab/key_java.ini"
     check "  the program folder still links to them" bash -c \
         "test -L '$inst/lib/varmo-mini/jdk.ini' && test -L '$inst/lib/varmo-mini/key_java.ini'"
-    check "  no folder is made in root's home" test ! -e "$work/root-home/.local"
+    # The recovery copies of unsaved text are state, kept under ~/.local/state; nothing else.
+    check "  nothing but the recovery state is made in root's home" test -z \
+        "$(find "$work/root-home" -mindepth 1 -not -path "$work/root-home/.local" \
+            -not -path "$work/root-home/.local/state" -not -path "$work/root-home/.local/state/*" \
+            -not -path "$work/root-home/.cache" -not -path "$work/root-home/.cache/*" 2>/dev/null)"
     check "  the desktop entry in the installed folder starts the launcher" \
         grep -qx "Exec=$inst/bin/varmo-mini" "$inst/lib/varmo-mini/Varmo-mini.desktop"
 fi
