@@ -17,7 +17,7 @@ bool is_digit(QChar c) {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-// A placeholder {N} or {N.M} of an entry's text, read by hand; N and M of any length.
+// A placeholder {N}, {N.M} or {N:forms} of an entry's text, read by hand; N and M of any length.
 struct Placeholder {
     qsizetype start, end;
     QString n, m; // digits, leading zeros dropped ("" for zero)
@@ -30,6 +30,7 @@ QList<Placeholder> placeholders(const QString& text) {
             continue;
         qsizetype j = i + 1;
         QString digits[2];
+        QString forms;
         int part = 0;
         bool ok = false;
         while (j < text.size()) {
@@ -40,6 +41,17 @@ QList<Placeholder> placeholders(const QString& text) {
                 part = 1;
             } else {
                 ok = c == QLatin1Char('}') && !digits[part].isEmpty();
+                // {N:one|few|many}: the noun's forms after the number N; empty forms put N alone.
+                if (c == QLatin1Char(':') && !digits[part].isEmpty()) {
+                    qsizetype k = j + 1;
+                    while (k < text.size() && text[k] != QLatin1Char('{') &&
+                           text[k] != QLatin1Char('}'))
+                        ++k;
+                    ok = k < text.size() && text[k] == QLatin1Char('}');
+                    if (ok)
+                        forms = text.mid(j + 1, k - j - 1);
+                    j = k;
+                }
                 break;
             }
             ++j;
@@ -53,6 +65,9 @@ QList<Placeholder> placeholders(const QString& text) {
         out << Placeholder{i, j + 1, digits[0], part == 1 ? digits[1] : QString()};
         if (part == 0)
             out.last().m = QStringLiteral("-");
+        // A noun's forms change the text around the number: not a plain placeholder.
+        if (!forms.isEmpty())
+            out.last().m = QStringLiteral("forms");
         i = j;
     }
     return out;
