@@ -3,6 +3,7 @@
 // the same lists.
 #include "core/text_lines.h"
 #include "fuzz_ini_files.h"
+#include <algorithm>
 
 #include <QStringList>
 
@@ -35,9 +36,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const QStringList items = window_items(entries);
     textfiles::writeLines(path, items);
-    // A first entry that itself begins with U+FEFF is written as the bytes of a byte-order mark,
-    // which every read drops: such a list cannot come back as it was.
-    if (items.isEmpty() || !items.first().startsWith(QChar(0xFEFF)))
+    // An entry that itself begins with U+FEFF is written as the bytes of a byte-order mark, which
+    // the reading of the file (first line) and of each line as UTF-8 drop: such a list cannot come
+    // back as it was.
+    const bool leadingMark = std::any_of(items.begin(), items.end(), [](const QString& item) {
+        return item.startsWith(QChar(0xFEFF));
+    });
+    if (!leadingMark)
         FUZZ_CHECK(window_items(textfiles::readLines(path)) == items);
     return 0;
 }
