@@ -3,11 +3,8 @@
 ctrl+shift+space) in the editor of a running Varmo-mini, waits for the member list over AT-SPI,
 reads its role and its entries' names, presses Down and prints what a screen reader heard about
 the newly selected entry."""
-import fcntl
 import json
-import os
 import subprocess
-import tempfile
 import sys
 import time
 
@@ -42,12 +39,6 @@ def keys(window_title, *args):
 
 
 def main():
-    # One reader at a time on a display: the list closes when its editor loses the focus, and
-    # another program under test takes it when it is typed into.
-    display = os.environ.get('DISPLAY', '').replace(':', '').replace('/', '_')
-    lock = open(os.path.join(tempfile.gettempdir(), 'varmo-members-atspi-%s.lock' % display),
-                'w')
-    fcntl.flock(lock, fcntl.LOCK_EX)
     app_name, editor_name, window_title, caret = sys.argv[1:5]
     typed = sys.argv[5] if len(sys.argv) > 5 else 'System.out.'
     chord = sys.argv[6:7]

@@ -1,4 +1,5 @@
 #include "support/fakes.h"
+#include "support/private_display.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -34,12 +35,17 @@ QProcessEnvironment atspi_environment() {
     return env;
 }
 
-// Starts the program on `file` with the accessibility bridge on, runs the reader script
-// `script` (in tests/e2e) with the program's name, the editor's name and `arguments`, ends the
-// program, and gives what the script printed; on failure, why.
+// Starts the program on `file` with the accessibility bridge on, on a display of its own, runs
+// the reader script `script` (in tests/e2e) with the program's name, the editor's name and
+// `arguments`, ends the program, and gives what the script printed; on failure, why.
 std::optional<QJsonObject> read_over_atspi(const QString& file, const char* script,
                                            const QStringList& arguments, QString& why) {
-    const QProcessEnvironment env = atspi_environment();
+    const PrivateDisplay display;
+    if (display.name().isEmpty()) {
+        why = display.why();
+        return std::nullopt;
+    }
+    const QProcessEnvironment env = display.apply(atspi_environment());
     QProcess program;
     program.setProcessEnvironment(env);
     program.start(VARMO_PROGRAM, {file});

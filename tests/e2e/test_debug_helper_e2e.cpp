@@ -15,36 +15,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 namespace {
-
-// The windows of the Swing and JavaFX programs take the display's focus. The screen-reader tests
-// that type into the editor's member list on the same display (read_members_atspi.py) hold this
-// lock while they type and read; these tests hold it while their windows are up.
-class DisplayTurn {
-public:
-    DisplayTurn() {
-        const QString display = qEnvironmentVariable("DISPLAY").remove(':').replace('/', '_');
-        const QByteArray path =
-            (QDir::tempPath() + "/varmo-members-atspi-" + display + ".lock").toLocal8Bit();
-        fd_ = ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-        if (fd_ >= 0)
-            ::flock(fd_, LOCK_EX);
-    }
-    ~DisplayTurn() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    DisplayTurn(const DisplayTurn&) = delete;
-    DisplayTurn& operator=(const DisplayTurn&) = delete;
-
-private:
-    int fd_ = -1;
-};
 
 QString debug_jar() {
     return QFileInfo(QStringLiteral(VARMO_PROGRAM)).absolutePath() + "/varmo-debug.jar";
@@ -607,7 +580,6 @@ TEST_F(DebugHelper, TheEndOfItsInputOrOfTheProgramWhileStoppedEndsBoth) {
 TEST_F(DebugHelper, SwingHandlerExceptionStopsAndPauseFindsTheEventThreadAfterMainEnded) {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         GTEST_SKIP() << "no X display (run the tests under xvfb-run)";
-    const DisplayTurn turn;
     const QByteArray program =
         "import javax.swing.*;\n"                                         // 1
         "\n"                                                              // 2
@@ -671,7 +643,6 @@ TEST_F(DebugHelper, SwingHandlerExceptionStopsAndPauseFindsTheEventThreadAfterMa
 TEST_F(DebugHelper, JavaFxProgramStopsInStartAndAtAnExceptionInItsHandler) {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         GTEST_SKIP() << "no X display (run the tests under xvfb-run)";
-    const DisplayTurn turn;
     if (!QFileInfo::exists(QString(java_tools::kFxLib) + "/javafx.base.jar"))
         GTEST_SKIP() << "no OpenJFX";
     const QByteArray program = "import javafx.application.Application;\n"            // 1

@@ -1,6 +1,7 @@
 // The real program under the X display, driven with keys only (xdotool), no mouse: a file opened
 // with Ctrl+O, a script compile chosen through F10 and the arrows, the JDK row of «Параметры»
 // changed with Enter and saved, and the source edited and saved with Ctrl+S.
+#include "support/private_display.h"
 #include "support/real_tools.h"
 
 #include <QDir>
@@ -58,16 +59,9 @@ TEST(KeyboardOnly, OpenCompileByScriptChangeTheJdkAndSaveWithoutAMouse) {
     if (QStandardPaths::findExecutable("xdotool").isEmpty() ||
         QStandardPaths::findExecutable("Xvfb").isEmpty())
         GTEST_SKIP() << "xdotool and Xvfb are needed";
-    QProcess xvfb;
-    xvfb.start(QStringLiteral("Xvfb"),
-               {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-    ASSERT_TRUE(xvfb.waitForStarted());
-    const auto stopXvfb = qScopeGuard([&xvfb] {
-        xvfb.terminate();
-        xvfb.waitForFinished();
-    });
-    ASSERT_TRUE(eventually([&xvfb] { return xvfb.canReadLine(); }, 30000));
-    display = QLatin1Char(':') + QString::fromLatin1(xvfb.readLine().trimmed());
+    const PrivateDisplay privateDisplay;
+    ASSERT_FALSE(privateDisplay.name().isEmpty()) << privateDisplay.why().toStdString();
+    display = privateDisplay.name();
 
     // The program in a folder of its own, so that its jdk.ini is the test's; a terminal that
     // does nothing.
