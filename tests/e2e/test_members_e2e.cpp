@@ -397,6 +397,9 @@ TEST(MemberHelper, WhatFollowsThePlaceChangesNothing) {
         {"letters typed", "name.", "le", false, {"length", "charAt"}, {"nextInt"}},
         {"chained call", "s.nextLine().", "", false, {"length", "charAt"}, {"nextInt"}},
         {"in an argument list", "int m = Math.max(name.", "", false, {"length"}, {"max"}},
+        {"in an array initializer", "int[] all = {a, name.", "", false, {"length"}, {"max"}},
+        {"in a nested initializer", "int[][] all = {{a}, {b, name.", "", false, {"length"}, {}},
+        {"in a case label", "switch (a) { case Integer.", "", false, {"MAX_VALUE"}, {"nextInt"}},
         {"this in a static method", "this.", "", false, {}, {}},
         {"super in a static method", "super.", "", false, {}, {}},
         // Ctrl+Shift+Space after a dot: the same members.
