@@ -11,6 +11,8 @@ set -euo pipefail
 seconds=${1:?usage: fuzz/run.sh SECONDS [JOBS]}
 jobs=${2:-$(nproc)}
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=fuzz/pool.sh disable=SC1091
+. "$root/fuzz/pool.sh"
 build=${VARMO_FUZZ_BUILD_DIR:-$root/build-fuzz}
 
 if [[ ! -f "$build/CMakeCache.txt" ]]; then
@@ -24,6 +26,7 @@ mkdir -p "$work"
 
 # The two large inputs every reader must meet are made here rather than kept in the
 # repository: a 1 MB line for the readers of sources, a 100,000-line file for the ini readers.
+# shellcheck disable=SC2317 # run_one calls it
 big_seed() { # big_seed READER FILE
     local reader=$1 file=$2
     case $reader in
@@ -57,6 +60,7 @@ if [[ $# -gt 2 ]]; then
 fi
 [[ ${#targets[@]} -gt 0 ]] || { echo "no fuzz targets in $build/fuzz" >&2; exit 1; }
 
+# shellcheck disable=SC2317 # run_pool calls it
 run_one() { # run_one TARGET
     local target=$1 reader=${1#fuzz_}
     local dir=$work/$reader
@@ -91,16 +95,7 @@ run_one() { # run_one TARGET
 }
 
 echo "Fuzzing ${#targets[@]} targets for ${seconds} s each, $jobs at a time; logs in $work/"
-running=0
-for target in "${targets[@]}"; do
-    run_one "$target" &
-    running=$((running + 1))
-    if ((running >= jobs)); then
-        wait -n || true
-        running=$((running - 1))
-    fi
-done
-wait || true
+run_pool "$jobs" run_one "${targets[@]}"
 
 failures=0
 printf '%-26s %12s %7s %8s %8s %8s  %s\n' target executions cpu_s cov ft corpus result

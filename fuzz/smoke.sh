@@ -11,6 +11,8 @@
 #     --corpus DIR    the folder of the corpus folders (default fuzz/corpus)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=fuzz/pool.sh disable=SC1091
+. "$root/fuzz/pool.sh"
 build=${VARMO_FUZZ_BUILD_DIR:-$root/build-fuzz}
 targets_dir=
 corpus_root=$root/fuzz/corpus
@@ -102,16 +104,7 @@ run_one() { # run_one TARGET: the seeds one by one, then new inputs from a copy 
 }
 
 echo "Fuzz smoke run: ${#targets[@]} targets, their seeds and ${seconds} s of new inputs each, $jobs at a time; logs in $work/"
-running=0
-for target in "${targets[@]}"; do
-    run_one "$target" &
-    running=$((running + 1))
-    if ((running >= jobs)); then
-        wait -n || true
-        running=$((running - 1))
-    fi
-done
-wait || true
+run_pool "$jobs" run_one "${targets[@]}"
 
 failures=0
 for target in "${targets[@]}"; do
