@@ -224,3 +224,54 @@ TEST(AtSpi, TheMessageOfAMisspeltNameOffersTheNameMeant) {
               QStringLiteral("Пакет Systen не найден: проверьте import и путь к библиотеке. "
                              "Возможно, имелось в виду «System»?"));
 }
+
+// The context menus, as a screen reader finds them over AT-SPI in the real program: the
+// editor's, opened by Shift+F10 and by the mouse, and the Parameters window's grid menu. Each
+// is a shown popup menu in the application's tree, its items are menu items named by their
+// captions, and the item Down selects gets the focus event (as the main menus' items do).
+TEST(AtSpi, ContextMenusAreShownPopupMenusWhoseSelectedItemIsHeard) {
+    if (const QString why = cannot_read_over_atspi(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    if (QStandardPaths::findExecutable("xdotool").isEmpty())
+        GTEST_SKIP() << "xdotool is not installed";
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath("Hello.java");
+    write_file(file, "public class Hello {\n    int a;\n}\n");
+    const QStringList editorMenu{"Вырезать", "Копировать", "Вставить", "Удалить", "Выделить все"};
+    const struct {
+        const char* where;
+        QStringList first;
+        QString last;
+        QString selected;
+        QString heard;
+    } cases[] = {
+        {"editor-key", editorMenu, "Уменьшить шрифт", "Вырезать", "Копировать"},
+        {"editor-mouse", editorMenu, "Уменьшить шрифт", "", "Вырезать"},
+        {"parameters",
+         {"Изменить JDK", "Изменить JavaFX", "Изменить JDK8"},
+         "Сохранить",
+         "Изменить JDK",
+         "Изменить JavaFX"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        QString why;
+        const auto read = read_over_atspi(file, "read_menu_atspi.py", {file, c.where}, why);
+        ASSERT_TRUE(read.has_value()) << why.toStdString();
+        const QJsonObject& seen = *read;
+        const QByteArray all = QJsonDocument(seen).toJson();
+        EXPECT_EQ(seen.value("role").toString(), QStringLiteral("popup menu")) << all.data();
+        EXPECT_EQ(seen.value("parent").toString(), QStringLiteral("application")) << all.data();
+        EXPECT_EQ(seen.value("roles").toArray(), QJsonArray{"menu item"}) << all.data();
+        QStringList names;
+        for (const QJsonValue& v : seen.value("names").toArray())
+            names << v.toString();
+        EXPECT_EQ(names.mid(0, c.first.size()), c.first) << all.data();
+        EXPECT_EQ(names.value(names.size() - 1), c.last) << all.data();
+        const QJsonArray selected = seen.value("selected").toArray();
+        EXPECT_EQ(selected.isEmpty() ? QString() : selected.first().toString(), c.selected)
+            << all.data();
+        EXPECT_EQ(seen.value("heard").toString(), c.heard) << all.data();
+    }
+}

@@ -2,6 +2,7 @@
 // context menus that Shift+F10 opens, which start on their first item, named for a screen
 // reader, and never open behind a modal window.
 #include "app/Application.h"
+#include "editor/EditorAccessible.h"
 #include "editor/FindBar.h"
 #include "editor/SourceEditor.h"
 #include "support/fakes.h"
@@ -11,6 +12,7 @@
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTest>
@@ -171,4 +173,72 @@ TEST_F(FocusFixture, NoContextMenuOpensBehindAModalWindow) {
     QApplication::sendEvent(editor().viewport(), &click);
     QApplication::processEvents();
     EXPECT_NE(QApplication::activePopupWidget(), nullptr) << "and without it, it does";
+}
+
+// A context menu on the screen is a child of the application's accessible object (Qt leaves
+// every popup out of it, while the menu names the application as its parent), holding its
+// items, and its coming and going is told; a submenu of the menu bar stays its item's child.
+TEST_F(FocusFixture, AShownContextMenuIsAChildOfTheApplicationForAssistiveTechnology) {
+    show_active(&form());
+    QAccessibleInterface* application = QAccessible::queryAccessibleInterface(qApp);
+    ASSERT_NE(application, nullptr);
+    const auto children = [application] {
+        QList<QObject*> out;
+        for (int i = 0; i < application->childCount(); ++i)
+            out << application->child(i)->object();
+        return out;
+    };
+    const QList<QObject*> windows = children();
+    ASSERT_TRUE(windows.contains(&form()));
+
+    // The offscreen platform has no accessibility bridge: the events go to a listener.
+    static QList<std::pair<QObject*, QAccessible::Event>> heard;
+    EditorAccessible::setListener([](QAccessibleEvent* e) {
+        heard.append({e->object(), e->type()});
+    });
+    struct Case {
+        const char* what;
+        std::function<QWidget*()> focus;
+    };
+    const Case cases[] = {
+        {"the editor", [this]() -> QWidget* { return &editor(); }},
+        {"the find field",
+         [this]() -> QWidget* {
+             form().findBar().openFind();
+             return form().findBar().findField();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        heard.clear();
+        QWidget* w = c.focus();
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_F10, Qt::ShiftModifier);
+        QTest::qWait(10);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(menu);
+        EXPECT_EQ(read->parent(), application);
+        const QList<QObject*> shown = children();
+        EXPECT_EQ(shown.size(), windows.size() + 1);
+        EXPECT_EQ(shown.value(shown.size() - 1), menu);
+        EXPECT_EQ(application->indexOfChild(read), shown.size() - 1);
+        ASSERT_GT(read->childCount(), 0);
+        EXPECT_EQ(read->child(0)->parent(), read);
+        EXPECT_TRUE(heard.contains({menu, QAccessible::ObjectCreated}));
+        menu->close();
+        QApplication::processEvents();
+        EXPECT_EQ(children(), windows);
+        EXPECT_TRUE(heard.contains({menu, QAccessible::ObjectDestroyed}));
+    }
+
+    QMenu* file = form().menuBar()->actions().value(0)->menu();
+    ASSERT_NE(file, nullptr);
+    form().menuBar()->setActiveAction(form().menuBar()->actions().value(0));
+    QApplication::processEvents();
+    ASSERT_TRUE(file->isVisible());
+    EXPECT_EQ(children(), windows) << "a menu of the menu bar is its item's";
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(file)->parent()->role(), QAccessible::MenuItem);
+    file->close();
+    EditorAccessible::setListener(nullptr);
 }
