@@ -275,3 +275,55 @@ TEST(AtSpi, ContextMenusAreShownPopupMenusWhoseSelectedItemIsHeard) {
         EXPECT_EQ(seen.value("heard").toString(), c.heard) << all.data();
     }
 }
+
+// A search typed in the real program and a replacement pressed with the keyboard, as a screen
+// reader follows them over AT-SPI: each result is the result label's text (and name) with the
+// text-change event, and the description of the bar's control that has the focus, with the
+// event that makes a reader speak it. The button inside the search field has a name.
+TEST(AtSpi, SearchResultsAreTheLabelsTextAndAreHeard) {
+    if (const QString why = cannot_read_over_atspi(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    if (QStandardPaths::findExecutable("xdotool").isEmpty())
+        GTEST_SKIP() << "xdotool is not installed";
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath("Hello.java");
+    write_file(file, "public class Hello {\n    int a;\n}\n");
+    QString why;
+    const auto read =
+        read_over_atspi(file, "read_find_atspi.py", {file, "zzz", "int a", "long b"}, why);
+    ASSERT_TRUE(read.has_value()) << why.toStdString();
+    const QJsonObject& seen = *read;
+    const QByteArray all = QJsonDocument(seen).toJson();
+    EXPECT_EQ(seen.value("clear").toString(), QStringLiteral("Очистить")) << all.data();
+    EXPECT_EQ(seen.value("text").toString(),
+              QStringLiteral("public class Hello {\n    long b;\n}"));
+    const struct {
+        const char* key;
+        QString result;
+        QString focused;
+    } cases[] = {
+        {"missing", "Не найдено", "Найти"},
+        {"replaced", "Заменено совпадений: 1", "Заменить все"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        const QJsonObject r = seen.value(c.key).toObject();
+        EXPECT_EQ(r.value("text").toString(), c.result) << all.data();
+        EXPECT_EQ(r.value("name").toString(), c.result) << all.data();
+        EXPECT_EQ(r.value("focused").toArray(), QJsonArray{c.focused}) << all.data();
+        EXPECT_EQ(r.value("description").toArray(), QJsonArray{c.result}) << all.data();
+        bool inserted = false;
+        bool described = false;
+        for (const QJsonValue& v : r.value("heard").toArray()) {
+            const QJsonObject h = v.toObject();
+            inserted = inserted || (h.value("type") == "object:text-changed:insert" &&
+                                    h.value("role") == "label" && h.value("data") == c.result);
+            described =
+                described || (h.value("type") == "object:property-change:accessible-description" &&
+                              h.value("name") == c.focused);
+        }
+        EXPECT_TRUE(inserted) << all.data();
+        EXPECT_TRUE(described) << all.data();
+    }
+}
