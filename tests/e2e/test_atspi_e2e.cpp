@@ -127,6 +127,32 @@ TEST(AtSpi, ScreenReaderHearsTheCompileMessageAfterF4WithoutTyping) {
         << QJsonDocument(seen).toJson().constData();
 }
 
+// F4 in a file without errors, opened at start: once the check on opening has answered, the
+// tip «Ошибок нет» at the caret is the editor's description, with the event that tells of the
+// change, as a mark's message is.
+TEST(AtSpi, ScreenReaderHearsThatThereAreNoErrorsAfterF4) {
+    if (const QString why = cannot_read_over_atspi(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    if (QStandardPaths::findExecutable("xdotool").isEmpty())
+        GTEST_SKIP() << "xdotool is not installed";
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath("Fine.java");
+    write_file(file, "public class Fine {\n"
+                     "    public static void main(String[] a) {\n"
+                     "        int x = 1;\n"
+                     "    }\n"
+                     "}\n");
+    QString why;
+    const auto read = read_over_atspi(file, "read_note_atspi.py", {file}, why);
+    ASSERT_TRUE(read.has_value()) << why.toStdString();
+    const QJsonObject& seen = *read;
+    EXPECT_EQ(seen.value("description").toString(), QStringLiteral("Ошибок нет"));
+    EXPECT_TRUE(seen.value("heard").toArray().contains(
+        QStringLiteral("object:property-change:accessible-description")))
+        << QJsonDocument(seen).toJson().constData();
+}
+
 // The member list after "System.out." as a screen reader finds it: a list whose entries are
 // named by the text shown, and the entry that Down selects is announced.
 TEST(AtSpi, ScreenReaderReadsTheMemberListAndHearsTheSelectedEntry) {
