@@ -12,6 +12,7 @@
 #include "deploy/deploy_rules.h"
 #include "deploy/unitFX.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -205,6 +206,21 @@ void TForm8::buildControls() {
 
     for (QPushButton* b : {button1, button4, button2, button5_, button8, button7})
         b->setAutoDefault(false);
+
+    // Each choice is a button group of its own. Qt would otherwise make one choice of the
+    // radio buttons on the window and of those in its panels (it takes a parent's buttons at
+    // every depth), so that choosing the module folder would clear the JDK's choice.
+    const std::pair<const char*, QList<QRadioButton*>> choices[] = {
+        {"JdkChoice", {radio1_, radio2_}},
+        {"ModuleFolderChoice", {radio4_, radio3_}},
+        {"RuntimeNameChoice", {radio5_, radio6_}},
+    };
+    for (const auto& [name, members] : choices) {
+        auto* group = new QButtonGroup(this);
+        group->setObjectName(QString::fromLatin1(name));
+        for (QRadioButton* b : members)
+            group->addButton(b);
+    }
 
     connect(button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(button4, &QPushButton::clicked, this, [this] { Button4Click(); });
