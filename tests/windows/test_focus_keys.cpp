@@ -5,6 +5,7 @@
 #include "editor/EditorAccessible.h"
 #include "editor/FindBar.h"
 #include "editor/SourceEditor.h"
+#include "settings/TForm3.h"
 #include "support/fakes.h"
 
 #include <QAccessible>
@@ -14,7 +15,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
 #include <gtest/gtest.h>
@@ -241,4 +245,52 @@ TEST_F(FocusFixture, AShownContextMenuIsAChildOfTheApplicationForAssistiveTechno
     EXPECT_EQ(QAccessible::queryAccessibleInterface(file)->parent()->role(), QAccessible::MenuItem);
     file->close();
     EditorAccessible::setListener(nullptr);
+}
+
+// Tab and Shift+Tab go into a group of radio buttons at its checked one, as the window does
+// when it opens, also when the choice was made otherwise since the group last had the focus;
+// the arrows then move within the group.
+TEST_F(FocusFixture, TabGoesIntoARadioGroupAtItsCheckedButton) {
+    TForm3& form = *app->secondaryWindows().form3;
+    form.ensureBuilt();
+    QRadioButton& byDefault = form.defaultJdkButton();
+    QRadioButton& chosen = form.chosenJdkButton();
+    show_active(&this->form());
+    show_active(&form);
+    auto* close = form.findChild<QPushButton*>(QStringLiteral("Button1"));
+    ASSERT_NE(close, nullptr);
+    const struct {
+        const char* what;
+        QRadioButton* checked;
+        QWidget* from;
+        Qt::Key key;
+    } cases[] = {
+        {"Tab round from the last button", &chosen, close, Qt::Key_Tab},
+        {"Tab round, the other one chosen", &byDefault, close, Qt::Key_Tab},
+        {"Shift+Tab from the grid", &chosen, &form.grid(), Qt::Key_Backtab},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The group had the focus on its other button last.
+        QRadioButton* other = c.checked == &chosen ? &byDefault : &chosen;
+        other->setFocus(Qt::TabFocusReason);
+        c.checked->setChecked(true);
+        c.from->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(c.from, c.key);
+        EXPECT_EQ(QApplication::focusWidget(), c.checked)
+            << name_of(QApplication::focusWidget()).toStdString();
+    }
+    // The arrows: to the other button, which they choose.
+    QTest::keyClick(&chosen, Qt::Key_Left);
+    EXPECT_EQ(QApplication::focusWidget(), &byDefault);
+    EXPECT_TRUE(byDefault.isChecked());
+
+    // A window that opens again on a radio button whose choice was made otherwise since.
+    chosen.setFocus();
+    form.hide();
+    // (The offscreen platform activates a window shown again only after another one.)
+    show_active(&this->form());
+    byDefault.setChecked(true);
+    show_active(&form);
+    EXPECT_EQ(QApplication::focusWidget(), &byDefault);
 }
