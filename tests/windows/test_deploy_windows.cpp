@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -222,6 +223,33 @@ TEST_F(DeployWindows, EachOfTheWizardsChoicesIsMadeOnItsOwn) {
             QTest::mouseClick(in8<QRadioButton>(name), Qt::LeftButton);
             EXPECT_EQ(checked(), expected.join(QStringLiteral(", ")).toStdString());
         }
+    }
+    form8().hide();
+}
+
+// With a font twice as large the wizard still opens within the screen; its controls scroll,
+// and the one Tab goes to is scrolled into sight (the buttons at the bottom too).
+TEST_F(DeployWindows, TheWizardFitsTheScreenAndTabScrollsToEachControl) {
+    QFont large = form8().font();
+    large.setPointSizeF(large.pointSizeF() * 2);
+    form8().setFont(large);
+    form8().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form8()));
+    form8().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form8()));
+    const QSize screen = form8().screen()->availableGeometry().size();
+    EXPECT_LE(form8().width(), screen.width());
+    EXPECT_LE(form8().height(), screen.height());
+    auto* edit4 = in8<QLineEdit>("Edit4");
+    edit4->setFocus(Qt::TabFocusReason);
+    for (const char* name : {"Button8", "Button7"}) {
+        SCOPED_TRACE(name);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_EQ(focus, in8<QPushButton>(name));
+        const QRect onWindow(focus->mapTo(&form8(), QPoint()), focus->size());
+        EXPECT_TRUE(form8().rect().contains(onWindow)) << "scrolled into sight";
+        EXPECT_FALSE(focus->visibleRegion().isEmpty());
     }
     form8().hide();
 }
