@@ -50,7 +50,8 @@ QList<QAbstractButton*> group_of(QRadioButton* button) {
 // group with none checked is left to Qt.
 void tab_into_radio_groups_at_the_checked(QWidget* window) {
     for (QRadioButton* checked : window->findChildren<QRadioButton*>()) {
-        if (!checked->isChecked())
+        // (The windows it owns have their own turn.)
+        if (!checked->isChecked() || checked->window() != window)
             continue;
         for (QAbstractButton* b : group_of(checked)) {
             const Qt::FocusPolicy policy = b->focusPolicy();

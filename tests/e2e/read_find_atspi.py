@@ -101,7 +101,8 @@ def main():
 
     def tick():
         if time.time() > state['deadline']:
-            print('stuck at %s: heard %r\n%s' % (state['step'], heard, describe(app_name, 8)),
+            print('stuck at %s (last error %s): heard %r\n%s'
+                  % (state['step'], state.get('error'), heard, describe(app_name, 8)),
                   file=sys.stderr)
             pyatspi.Registry.stop()
             return False
@@ -176,7 +177,16 @@ def main():
                 return False
         return True
 
-    GLib.timeout_add(500, tick)
+    def tick_on():
+        # The tree can change under a look (a part hidden or made anew meanwhile): that look
+        # is taken again at the next tick.
+        try:
+            return tick()
+        except Exception as e:
+            state['error'] = repr(e)
+            return True
+
+    GLib.timeout_add(500, tick_on)
     pyatspi.Registry.start()
     return state['status']
 
