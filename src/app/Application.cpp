@@ -77,6 +77,7 @@ Application::Application(const QString& programPath, const QStringList& argument
     add_go_to_line_handler(bench_, handlers_);
     bind_commands(form1_, bench_, handlers_);
     QCoreApplication::instance()->installEventFilter(&contextMenuKey_);
+    QCoreApplication::instance()->installEventFilter(&contextMenuAccessible_);
     QCoreApplication::instance()->installEventFilter(&focusKeys_);
 }
 

@@ -3,6 +3,7 @@
 #include "about/HelpCommands.h"
 #include "about/TForm5.h"
 #include "about/TForm6.h"
+#include "app/ContextMenuAccessible.h"
 #include "app/ContextMenuKey.h"
 #include "app/EditCommands.h"
 #include "app/FileCommands.h"
@@ -95,6 +96,7 @@ private:
 
     HandlerMap handlers_;
     ContextMenuKey contextMenuKey_;
+    ContextMenuAccessible contextMenuAccessible_;
     FocusKeys focusKeys_;
     ViewCommands viewCommands_{form1_};
     EditCommands editCommands_{bench_};

@@ -95,6 +95,11 @@ void CheckMarks::startHelperAfterFirstPaint() {
 bool CheckMarks::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod)
         typing_ = true;
+    // A key or a click after F4 is the pupil's next move: the F4 still waiting for its check
+    // is dropped.
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod ||
+        event->type() == QEvent::MouseButtonPress)
+        gotoAfterCheck_ = GotoAfterCheck::Nothing;
     if (onFirstPaint_ != FirstPaint::Nothing && event->type() == QEvent::Paint &&
         watched == editor_.viewport()) {
         const FirstPaint action = std::exchange(onFirstPaint_, FirstPaint::Nothing);
@@ -192,6 +197,7 @@ void CheckMarks::checkNow() {
         return;
     }
     told_.clear();
+    requested_ = generation_;
     client_->check(generation_, folder_of(s.fullfilename), s.dirfx,
                    name.isEmpty() ? QStringLiteral("Main.java") : name, text);
 }
@@ -209,7 +215,10 @@ CheckClient* CheckMarks::helper() {
         archive_ = new CheckArchive(this);
         client_ = new CheckClient(this);
         connect(client_, &CheckClient::checked, this, &CheckMarks::onChecked);
-        connect(client_, &CheckClient::unavailable, this, [this] { clearMarks(); });
+        connect(client_, &CheckClient::unavailable, this, [this] {
+            clearMarks();
+            gotoAfterCheck_ = GotoAfterCheck::Nothing;
+        });
     }
     // The same java the run command starts.
     const QString java = tool_path(s, s.dirjdk, s.st_java);
@@ -265,6 +274,11 @@ void CheckMarks::onChecked(const CheckAnswer& answer) {
                      int(messages_.size()));
         ed.addMark(error ? Mark::CompileError : Mark::CompileWarning, d.line - 1);
     }
+    checkedGeneration_ = answer.id;
+    // F4 pressed while this check was coming.
+    if (const GotoAfterCheck go = std::exchange(gotoAfterCheck_, GotoAfterCheck::Nothing);
+        go != GotoAfterCheck::Nothing)
+        gotoMarkNow(go == GotoAfterCheck::Next);
     Q_EMIT marksShown();
 }
 
@@ -305,7 +319,27 @@ bool CheckMarks::showTip(qsizetype position, int x, int y) {
     return true;
 }
 
+bool CheckMarks::checkComing() const {
+    return editor_.textChangeUntold() || timer_.isActive() ||
+           (client_ && client_->checking() && requested_ == generation_);
+}
+
 void CheckMarks::gotoMark(bool forward) {
+    // The marks belong to the text of the last check: while the text's own check is still to
+    // come (typing just paused, a file just opened, the helper still starting), F4 waits for
+    // it and acts on its answer, so it never says «Ошибок нет» of a text it has not seen nor
+    // goes to a mark the pupil has just mended.
+    if (checkComing()) {
+        gotoAfterCheck_ = forward ? GotoAfterCheck::Next : GotoAfterCheck::Previous;
+        if (timer_.isActive())
+            timer_.start(0);
+        return;
+    }
+    gotoMarkNow(forward);
+}
+
+void CheckMarks::gotoMarkNow(bool forward) {
+    gotoAfterCheck_ = GotoAfterCheck::Nothing;
     SourceEditor& ed = editor_;
     QList<qsizetype> starts;
     for (Underline kind : kUnderlines) {
@@ -314,8 +348,10 @@ void CheckMarks::gotoMark(bool forward) {
     }
     if (starts.isEmpty()) {
         // Said at the caret, as a mark's message is, and gone with the next key: the message
-        // line belongs to the compile and run commands.
-        ed.showNote(ed.caret(), QStringLiteral("Ошибок нет"), {ed.caret(), ed.caret()});
+        // line belongs to the compile and run commands. Only of a text the helper has checked
+        // as it is now (not of one too large, or with no helper to check it).
+        if (checkedGeneration_ == generation_)
+            ed.showNote(ed.caret(), QStringLiteral("Ошибок нет"), {ed.caret(), ed.caret()});
         return;
     }
     std::sort(starts.begin(), starts.end());

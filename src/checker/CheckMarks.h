@@ -48,7 +48,9 @@ public:
     // The helper's client, set up with the current java and ready for a request (the member
     // list asks it too); null when there is no helper to ask.
     CheckClient* helper();
-    // Moves the caret to the next (or previous) mark and shows its message there.
+    // Moves the caret to the next (or previous) mark and shows its message there, or says
+    // «Ошибок нет» at the caret when the checked text has none. While the text's check is
+    // still coming, it does so once the answer is there.
     void gotoMark(bool forward);
 
     static constexpr int kDelayMs = 700;
@@ -88,6 +90,10 @@ private:
     void clearMarks();
     void tellOnce(const QString& why);
     void loadMessages();
+    // Whether a check of the text as it is now is waiting for its start or for its answer.
+    bool checkComing() const;
+    // gotoMark() on the marks there are.
+    void gotoMarkNow(bool forward);
 
     const Shared& state_;
     SourceEditor& editor_;
@@ -97,6 +103,12 @@ private:
     QTimer restTimer_;
     QPoint restAt_;
     int generation_ = 0;
+    // The text's generation asked of the helper last, and the one its marks are of.
+    int requested_ = -1;
+    int checkedGeneration_ = -1;
+    // F4 or Shift+F4 pressed while a check was coming.
+    enum class GotoAfterCheck { Nothing, Next, Previous };
+    GotoAfterCheck gotoAfterCheck_ = GotoAfterCheck::Nothing;
     // The last reason for not checking that went to standard error (said once, not per key).
     QString told_;
     bool typing_ = false;

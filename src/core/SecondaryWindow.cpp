@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QLayout>
+#include <QScreen>
 
 #include <algorithm>
 
@@ -35,6 +36,19 @@ void fit_title(QWidget& window) {
         window.resize(needed, window.height());
 }
 
+void fit_screen(QWidget& window) {
+    const QScreen* screen = window.screen();
+    if (!screen)
+        return;
+    // Room for the window manager's frame: a title bar as fit_title() reckons it, and borders.
+    QFont bold = window.font();
+    bold.setBold(true);
+    const QSize frame(16, QFontMetrics(bold).height() + 12 + 8);
+    const QSize most = (screen->availableGeometry().size() - frame).expandedTo(QSize(1, 1));
+    if (window.width() > most.width() || window.height() > most.height())
+        window.resize(window.size().boundedTo(most));
+}
+
 SecondaryWindow::SecondaryWindow(const QString& objectName, const QString& caption, QWidget* parent)
     : QDialog(parent) {
     setObjectName(objectName);
@@ -53,6 +67,7 @@ void SecondaryWindow::setVisible(bool visible) {
     if (visible) {
         ensureBuilt();
         fit_title(*this);
+        fit_screen(*this);
     }
     QDialog::setVisible(visible);
 }

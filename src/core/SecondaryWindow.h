@@ -19,9 +19,13 @@ template <typename W> W* named(W* widget, const char* objectName, const QString&
 // room for an icon and three buttons as high as the title.
 void fit_title(QWidget& window);
 
+// Makes a window no larger than the screen's free area with the window manager's frame (a
+// window whose controls need more scrolls them, or is as small as its controls let it be).
+void fit_screen(QWidget& window);
+
 // Base of the eight secondary windows: created once at start with their object name and
 // caption, shown modally, and kept (with their controls' contents) until the program ends.
-// Each is at least as wide as its title needs when shown.
+// Each is at least as wide as its title needs when shown, and no larger than the screen.
 //
 // A window whose controls cost something to make (a second editor, a long form) makes them in
 // buildControls(), which runs once: before the window is first shown, or when code first asks

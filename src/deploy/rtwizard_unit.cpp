@@ -12,6 +12,7 @@
 #include "deploy/deploy_rules.h"
 #include "deploy/unitFX.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -21,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -80,20 +82,34 @@ TForm8::TForm8(QWidget* parent)
 }
 
 void TForm8::buildControls() {
-    auto* layout = new QVBoxLayout(this);
+    // The controls lie on a page that scrolls when the window is smaller than they need (a
+    // large font on a small screen), so that none is out of reach.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("ScrollBox1"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    // Tab goes to the controls on it, never to the scrolling area itself.
+    scroll->setFocusPolicy(Qt::NoFocus);
+    auto* page = new QWidget(scroll);
+    page->setObjectName(QStringLiteral("Page1"));
+    scroll->setWidget(page);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+    auto* layout = new QVBoxLayout(page);
 
     const QString intro =
         QStringLiteral("Для создание runtime используется инструмент jlink\n"
                        "jlink — это инструмент командной строки, который позволяет создать "
                        "собственный образ среды выполнения для Java, \n"
                        "содержащий только необходимые модули приложения.");
-    layout->addWidget(label(this, "Label1", intro));
+    layout->addWidget(label(page, "Label1", intro));
 
     auto* topButtons = new QHBoxLayout;
     const QString more = QStringLiteral("Подробнее о jlink");
-    auto* button1 = named(new QPushButton(more, this), "Button1", more);
+    auto* button1 = named(new QPushButton(more, page), "Button1", more);
     const QString jdeps = QStringLiteral("Узнать необходимые модули (jdeps)");
-    auto* button4 = named(new QPushButton(jdeps, this), "Button4", jdeps);
+    auto* button4 = named(new QPushButton(jdeps, page), "Button4", jdeps);
     topButtons->addWidget(button1);
     topButtons->addWidget(button4);
     topButtons->addStretch();
@@ -101,7 +117,7 @@ void TForm8::buildControls() {
 
     // JDK.
     QVBoxLayout* p1 = nullptr;
-    layout->addWidget(panel(this, "Panel1", QStringLiteral("JDK (папка с jdk)"), &p1));
+    layout->addWidget(panel(page, "Panel1", QStringLiteral("JDK (папка с jdk)"), &p1));
     QWidget* panel1 = p1->parentWidget();
     auto* jdkGrid = new QGridLayout;
     const QString byDefault = QStringLiteral("По умолчанию: ");
@@ -123,7 +139,7 @@ void TForm8::buildControls() {
 
     // JavaFX.
     QVBoxLayout* p2 = nullptr;
-    layout->addWidget(panel(this, "Panel2", QStringLiteral("JavaFX"), &p2));
+    layout->addWidget(panel(page, "Panel2", QStringLiteral("JavaFX"), &p2));
     QWidget* panel2 = p2->parentWidget();
     const QString needed = QStringLiteral("Нужно в проекте");
     checkBox1_ = named(new QCheckBox(needed, panel2), "CheckBox1", needed);
@@ -139,22 +155,22 @@ void TForm8::buildControls() {
     note->setStyleSheet(QStringLiteral("color: red;"));
     p2->addWidget(note);
 
-    // Module folder; its radio buttons are a group of their own, on the window itself.
+    // Module folder; its radio buttons are a group of their own, on the page itself.
     auto* linkRow = new QHBoxLayout;
-    linkRow->addWidget(label(this, "Label6", QStringLiteral("Ссылка на дополнительные модули: ")));
+    linkRow->addWidget(label(page, "Label6", QStringLiteral("Ссылка на дополнительные модули: ")));
     const QString allInJdk = QStringLiteral("Все модули в JDK");
-    checkBox10_ = named(new QCheckBox(allInJdk, this), "CheckBox10", allInJdk);
+    checkBox10_ = named(new QCheckBox(allInJdk, page), "CheckBox10", allInJdk);
     linkRow->addWidget(checkBox10_);
     linkRow->addStretch();
     layout->addLayout(linkRow);
     auto* moduleGrid = new QGridLayout;
     const QString byDefaultShort = QStringLiteral("По умолчанию:");
-    radio4_ = named(new QRadioButton(byDefaultShort, this), "RadioButton4", byDefaultShort);
+    radio4_ = named(new QRadioButton(byDefaultShort, page), "RadioButton4", byDefaultShort);
     radio4_->setChecked(true);
-    label9_ = label(this, "Label9", QString());
-    radio3_ = named(new QRadioButton(external, this), "RadioButton3", external);
-    edit3_ = named(new QLineEdit(this), "Edit3", QStringLiteral("Папка дополнительных модулей"));
-    button5_ = named(new QPushButton(QStringLiteral("..."), this), "Button5",
+    label9_ = label(page, "Label9", QString());
+    radio3_ = named(new QRadioButton(external, page), "RadioButton3", external);
+    edit3_ = named(new QLineEdit(page), "Edit3", QStringLiteral("Папка дополнительных модулей"));
+    button5_ = named(new QPushButton(QStringLiteral("..."), page), "Button5",
                      QStringLiteral("Выбрать папку модулей"));
     moduleGrid->addWidget(radio4_, 0, 0);
     moduleGrid->addWidget(label9_, 0, 1, 1, 2);
@@ -166,7 +182,7 @@ void TForm8::buildControls() {
 
     // Further modules.
     QVBoxLayout* p3 = nullptr;
-    layout->addWidget(panel(this, "Panel3", QStringLiteral("Необходимые модули:"), &p3));
+    layout->addWidget(panel(page, "Panel3", QStringLiteral("Необходимые модули:"), &p3));
     QWidget* panel3 = p3->parentWidget();
     const QString hint = QStringLiteral("Пропишите названия необходимых модулей (без javafx)  "
                                         "(Пример: module1,module2,module3):");
@@ -176,7 +192,7 @@ void TForm8::buildControls() {
 
     // Runtime folder name.
     QVBoxLayout* p4 = nullptr;
-    layout->addWidget(panel(this, "Panel4", QStringLiteral("Имя папки runtime"), &p4));
+    layout->addWidget(panel(page, "Panel4", QStringLiteral("Имя папки runtime"), &p4));
     QWidget* panel4 = p4->parentWidget();
     const QString defaultName = QStringLiteral("По умолчанию (runtime)");
     radio5_ = named(new QRadioButton(defaultName, panel4), "RadioButton5", defaultName);
@@ -192,19 +208,34 @@ void TForm8::buildControls() {
 
     auto* buttons = new QHBoxLayout;
     const QString create = QStringLiteral("Создать скрипт");
-    auto* button8 = named(new QPushButton(create, this), "Button8", create);
+    auto* button8 = named(new QPushButton(create, page), "Button8", create);
     const QString close = QStringLiteral("Закрыть");
-    auto* button7 = named(new QPushButton(close, this), "Button7", close);
+    auto* button7 = named(new QPushButton(close, page), "Button7", close);
     buttons->addStretch();
     buttons->addWidget(button8);
     buttons->addWidget(button7);
     layout->addLayout(buttons);
 
-    memo2_ = memo(this, "Memo2", QStringLiteral("Команда jlink"));
+    memo2_ = memo(page, "Memo2", QStringLiteral("Команда jlink"));
     layout->addWidget(memo2_, 1);
 
     for (QPushButton* b : {button1, button4, button2, button5_, button8, button7})
         b->setAutoDefault(false);
+
+    // Each choice is a button group of its own. Qt would otherwise make one choice of the
+    // radio buttons on the page and of those in its panels (it takes a parent's buttons at
+    // every depth), so that choosing the module folder would clear the JDK's choice.
+    const std::pair<const char*, QList<QRadioButton*>> choices[] = {
+        {"JdkChoice", {radio1_, radio2_}},
+        {"ModuleFolderChoice", {radio4_, radio3_}},
+        {"RuntimeNameChoice", {radio5_, radio6_}},
+    };
+    for (const auto& [name, members] : choices) {
+        auto* group = new QButtonGroup(this);
+        group->setObjectName(QString::fromLatin1(name));
+        for (QRadioButton* b : members)
+            group->addButton(b);
+    }
 
     connect(button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(button4, &QPushButton::clicked, this, [this] { Button4Click(); });

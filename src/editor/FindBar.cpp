@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -208,16 +209,23 @@ void FindBar::setNote(const QString& text, bool bad) {
         return;
     note_->setText(text);
     // Each result is told to assistive technology, also the same one again: the label's name
-    // and text change, and the search field, which has the focus, is described by the result.
+    // and text change, and the bar's control with the focus (the search field, or the button
+    // just pressed) is described by the result, which a screen reader speaks for the control
+    // it is on. Only that one control holds the result.
     if (EditorAccessible::announcing()) {
         QAccessibleEvent named(note_, QAccessible::NameChanged);
         EditorAccessible::announce(&named);
         QAccessibleTextUpdateEvent changed(note_, 0, before, text);
         EditorAccessible::announce(&changed);
     }
-    if (findEdit_->accessibleDescription() == text)
-        findEdit_->setAccessibleDescription(QString());
-    findEdit_->setAccessibleDescription(text);
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* told = focus && isAncestorOf(focus) && focus != note_ ? focus : findEdit_;
+    if (described_ && described_ != told)
+        described_->setAccessibleDescription(QString());
+    described_ = told;
+    if (told->accessibleDescription() == text)
+        told->setAccessibleDescription(QString());
+    told->setAccessibleDescription(text);
 }
 
 QString FindBar::note() const {

@@ -3,6 +3,7 @@
 #include "editor/text_search.h"
 
 #include <QFrame>
+#include <QPointer>
 
 class QCheckBox;
 class QLabel;
@@ -67,4 +68,6 @@ private:
     // Where searching as you type starts: the selection's start when the bar opened or the last
     // match's start.
     qsizetype anchor_ = 0;
+    // The control described by the current result (see setNote).
+    QPointer<QWidget> described_;
 };

@@ -164,6 +164,10 @@ public:
     QRect placeOf(long position) const;
     void replaceBytes(long from, long to, const QByteArray& text, int caret);
 
+    // Whether the text has changed and textChanged() is still to tell of it (right after the
+    // event that changed it).
+    bool textChangeUntold() const { return textChangePending_; }
+
     // The highlighter (also usable for exporting the text with its colours).
     JavaLexer* javaLexer() const { return lexer_; }
 

@@ -2,6 +2,7 @@
 import os
 
 import pyatspi
+from gi.repository import Atspi
 
 
 def find(acc, name, depth=0):
@@ -32,13 +33,16 @@ def ours(acc):
 
 def application(app_name):
     """The running application `app_name` under test, or None. Each look asks the bus afresh:
-    libatspi keeps what it read (the desktop's applications, an object's children), and what it
-    read while the program was still starting would otherwise stay."""
+    libatspi keeps what it read (the desktop's applications, an object's children and states),
+    and what it read while the program was still starting, or before a part of a window was
+    shown, would otherwise stay. Nothing of the application is kept at all: clearing the cache
+    does not reach what a reader holds while it listens to events."""
     desktop = pyatspi.Registry.getDesktop(0)
     desktop.clearCache()
     for app in desktop:
         try:
             if app is not None and app.name == app_name and ours(app):
+                app.set_cache_mask(Atspi.Cache.NONE)
                 return app
         except Exception:
             continue

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Waits for the editor of a running Varmo-mini over AT-SPI, gives it the focus and presses F4
-(next compile-error mark) until the editor's accessible description holds the mark's message,
-and prints that message and the description-change events it heard from the editor."""
+(next compile-error mark) until the editor's accessible description holds the tip at the caret
+(the mark's message, or that there are no errors), and prints it and the description-change
+events it heard from the editor."""
 import json
 import subprocess
 import sys
@@ -45,7 +46,7 @@ def main():
             return False
         # The toolbar holds the focus at start: the focus is put in the editor the way a screen
         # reader does it. The marks come once the check on opening has answered; until then F4
-        # finds none.
+        # waits for it.
         if not state['focused']:
             state['focused'] = state['editor'].queryComponent().grabFocus()
         # Not waited for here: the program asks the accessibility registry about each key, and

@@ -127,6 +127,32 @@ TEST(AtSpi, ScreenReaderHearsTheCompileMessageAfterF4WithoutTyping) {
         << QJsonDocument(seen).toJson().constData();
 }
 
+// F4 in a file without errors, opened at start: once the check on opening has answered, the
+// tip «Ошибок нет» at the caret is the editor's description, with the event that tells of the
+// change, as a mark's message is.
+TEST(AtSpi, ScreenReaderHearsThatThereAreNoErrorsAfterF4) {
+    if (const QString why = cannot_read_over_atspi(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    if (QStandardPaths::findExecutable("xdotool").isEmpty())
+        GTEST_SKIP() << "xdotool is not installed";
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath("Fine.java");
+    write_file(file, "public class Fine {\n"
+                     "    public static void main(String[] a) {\n"
+                     "        int x = 1;\n"
+                     "    }\n"
+                     "}\n");
+    QString why;
+    const auto read = read_over_atspi(file, "read_note_atspi.py", {file}, why);
+    ASSERT_TRUE(read.has_value()) << why.toStdString();
+    const QJsonObject& seen = *read;
+    EXPECT_EQ(seen.value("description").toString(), QStringLiteral("Ошибок нет"));
+    EXPECT_TRUE(seen.value("heard").toArray().contains(
+        QStringLiteral("object:property-change:accessible-description")))
+        << QJsonDocument(seen).toJson().constData();
+}
+
 // The member list after "System.out." as a screen reader finds it: a list whose entries are
 // named by the text shown, and the entry that Down selects is announced.
 TEST(AtSpi, ScreenReaderReadsTheMemberListAndHearsTheSelectedEntry) {
@@ -223,4 +249,107 @@ TEST(AtSpi, TheMessageOfAMisspeltNameOffersTheNameMeant) {
     EXPECT_EQ(read->value("description").toString(),
               QStringLiteral("Пакет Systen не найден: проверьте import и путь к библиотеке. "
                              "Возможно, имелось в виду «System»?"));
+}
+
+// The context menus, as a screen reader finds them over AT-SPI in the real program: the
+// editor's, opened by Shift+F10 and by the mouse, and the Parameters window's grid menu. Each
+// is a shown popup menu in the application's tree, its items are menu items named by their
+// captions, and the item Down selects gets the focus event (as the main menus' items do).
+TEST(AtSpi, ContextMenusAreShownPopupMenusWhoseSelectedItemIsHeard) {
+    if (const QString why = cannot_read_over_atspi(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    if (QStandardPaths::findExecutable("xdotool").isEmpty())
+        GTEST_SKIP() << "xdotool is not installed";
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath("Hello.java");
+    write_file(file, "public class Hello {\n    int a;\n}\n");
+    const QStringList editorMenu{"Вырезать", "Копировать", "Вставить", "Удалить", "Выделить все"};
+    const struct {
+        const char* where;
+        QStringList first;
+        QString last;
+        QString selected;
+        QString heard;
+    } cases[] = {
+        {"editor-key", editorMenu, "Уменьшить шрифт", "Вырезать", "Копировать"},
+        {"editor-mouse", editorMenu, "Уменьшить шрифт", "", "Вырезать"},
+        {"parameters",
+         {"Изменить JDK", "Изменить JavaFX", "Изменить JDK8"},
+         "Сохранить",
+         "Изменить JDK",
+         "Изменить JavaFX"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        QString why;
+        const auto read = read_over_atspi(file, "read_menu_atspi.py", {file, c.where}, why);
+        ASSERT_TRUE(read.has_value()) << why.toStdString();
+        const QJsonObject& seen = *read;
+        const QByteArray all = QJsonDocument(seen).toJson();
+        EXPECT_EQ(seen.value("role").toString(), QStringLiteral("popup menu")) << all.data();
+        EXPECT_EQ(seen.value("parent").toString(), QStringLiteral("application")) << all.data();
+        EXPECT_EQ(seen.value("roles").toArray(), QJsonArray{"menu item"}) << all.data();
+        QStringList names;
+        for (const QJsonValue& v : seen.value("names").toArray())
+            names << v.toString();
+        EXPECT_EQ(names.mid(0, c.first.size()), c.first) << all.data();
+        EXPECT_EQ(names.value(names.size() - 1), c.last) << all.data();
+        const QJsonArray selected = seen.value("selected").toArray();
+        EXPECT_EQ(selected.isEmpty() ? QString() : selected.first().toString(), c.selected)
+            << all.data();
+        EXPECT_EQ(seen.value("heard").toString(), c.heard) << all.data();
+    }
+}
+
+// A search typed in the real program and a replacement pressed with the keyboard, as a screen
+// reader follows them over AT-SPI: each result is the result label's text (and name) with the
+// text-change event, and the description of the bar's control that has the focus, with the
+// event that makes a reader speak it. The button inside the search field has a name.
+TEST(AtSpi, SearchResultsAreTheLabelsTextAndAreHeard) {
+    if (const QString why = cannot_read_over_atspi(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    if (QStandardPaths::findExecutable("xdotool").isEmpty())
+        GTEST_SKIP() << "xdotool is not installed";
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath("Hello.java");
+    write_file(file, "public class Hello {\n    int a;\n}\n");
+    QString why;
+    const auto read =
+        read_over_atspi(file, "read_find_atspi.py", {file, "zzz", "int a", "long b"}, why);
+    ASSERT_TRUE(read.has_value()) << why.toStdString();
+    const QJsonObject& seen = *read;
+    const QByteArray all = QJsonDocument(seen).toJson();
+    EXPECT_EQ(seen.value("clear").toString(), QStringLiteral("Очистить")) << all.data();
+    EXPECT_EQ(seen.value("text").toString(),
+              QStringLiteral("public class Hello {\n    long b;\n}"));
+    const struct {
+        const char* key;
+        QString result;
+        QString focused;
+    } cases[] = {
+        {"missing", "Не найдено", "Найти"},
+        {"replaced", "Заменено совпадений: 1", "Заменить все"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        const QJsonObject r = seen.value(c.key).toObject();
+        EXPECT_EQ(r.value("text").toString(), c.result) << all.data();
+        EXPECT_EQ(r.value("name").toString(), c.result) << all.data();
+        EXPECT_EQ(r.value("focused").toArray(), QJsonArray{c.focused}) << all.data();
+        EXPECT_EQ(r.value("description").toArray(), QJsonArray{c.result}) << all.data();
+        bool inserted = false;
+        bool described = false;
+        for (const QJsonValue& v : r.value("heard").toArray()) {
+            const QJsonObject h = v.toObject();
+            inserted = inserted || (h.value("type") == "object:text-changed:insert" &&
+                                    h.value("role") == "label" && h.value("data") == c.result);
+            described =
+                described || (h.value("type") == "object:property-change:accessible-description" &&
+                              h.value("name") == c.focused);
+        }
+        EXPECT_TRUE(inserted) << all.data();
+        EXPECT_TRUE(described) << all.data();
+    }
 }

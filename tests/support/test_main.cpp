@@ -1,3 +1,5 @@
+#include "app/ContextMenuAccessible.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -10,6 +12,8 @@ int main(int argc, char** argv) {
     else
         qputenv("QT_QPA_PLATFORM", qgetenv("VARMO_TEST_PLATFORM"));
     ::testing::InitGoogleTest(&argc, argv);
+    // As the program does, before anything reads the application's accessible object.
+    ContextMenuAccessible::install();
     QApplication app(argc, argv);
     // The recovery copies of every program a test makes or starts go into a folder of this
     // test program's own, never into the user's, and no test sees another's.

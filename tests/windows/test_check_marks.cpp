@@ -232,13 +232,17 @@ TEST(CheckMarks, AMisspeltNamesMarkOffersTheNameMeant) {
               "виду «System»?");
 }
 
-// F4 in a text without marks says so at the caret, for the eye and as the editor's description
-// (whose change Qt announces); the next key takes both away.
+// F4 in a checked text without marks says so at the caret, for the eye and as the editor's
+// description (whose change Qt announces); the next key takes both away. Pressed before the
+// text's check has answered, it says so once the answer is there.
 TEST(CheckMarks, F4WithoutErrorsSaysSoAtTheCaretUntilTheNextKey) {
     MarkedEditor m;
     m.t.setText("public class Main {\n    int x = 1;\n}\n");
     m.send(QsciScintilla::SCI_GOTOPOS, 25);
+    QSignalSpy shown(&m.marks, &CheckMarks::marksShown);
     QTest::keyClick(&m.t.editor, Qt::Key_F4);
+    EXPECT_FALSE(m.t.editor.noteShown()) << "not before the text is checked";
+    ASSERT_TRUE(shown.wait(60000));
     EXPECT_EQ(m.send(QsciScintilla::SCI_GETCURRENTPOS), 25) << "the caret stays";
     EXPECT_TRUE(m.t.editor.noteShown());
     EXPECT_EQ(m.t.editor.accessibleDescription(), QStringLiteral("Ошибок нет"));
@@ -253,6 +257,51 @@ TEST(CheckMarks, F4WithoutErrorsSaysSoAtTheCaretUntilTheNextKey) {
         EXPECT_TRUE(m.t.editor.accessibleDescription().isEmpty());
     }
     EXPECT_TRUE(m.t.surface.message().isEmpty()) << "the message line is the commands'";
+}
+
+// F4 pressed while the text's check is still coming (typing just paused, the helper still
+// starting) acts on that check's answer: in a text with an error it goes to the mark, and never
+// says «Ошибок нет» first. A key pressed meanwhile drops it. With nothing to check the text
+// with, F4 says nothing, rather than that there are no errors.
+TEST(CheckMarks, F4BeforeTheCheckAnswersActsOnTheAnswer) {
+    const QByteArray broken = "public class Main {\n    int x = 1\n}\n";
+    const long mark = long(broken.indexOf("1\n"));
+    struct Case {
+        const char* what;
+        bool keyAfterF4;
+        long caret;
+        bool note;
+    };
+    const Case cases[] = {
+        {"F4 alone", false, mark, true},
+        {"F4, then Right", true, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MarkedEditor m;
+        m.t.setText(broken);
+        m.send(QsciScintilla::SCI_GOTOPOS, 0);
+        QSignalSpy shown(&m.marks, &CheckMarks::marksShown);
+        QTest::keyClick(&m.t.editor, Qt::Key_F4);
+        EXPECT_FALSE(m.t.editor.noteShown());
+        if (c.keyAfterF4)
+            QTest::keyClick(&m.t.editor, Qt::Key_Right);
+        ASSERT_TRUE(shown.wait(60000));
+        EXPECT_EQ(m.send(QsciScintilla::SCI_GETCURRENTPOS), c.caret);
+        EXPECT_EQ(m.t.editor.noteShown(), c.note);
+        EXPECT_NE(m.t.editor.accessibleDescription(), QStringLiteral("Ошибок нет"));
+        if (c.note) {
+            EXPECT_EQ(m.t.editor.accessibleDescription(), QStringLiteral("Ожидается ';'"));
+        }
+    }
+
+    MarkedEditor m;
+    m.marks.setJarPath(m.t.path("no-such-helper.jar"));
+    m.t.setText(broken);
+    m.marks.checkNow();
+    QTest::keyClick(&m.t.editor, Qt::Key_F4);
+    EXPECT_FALSE(m.t.editor.noteShown()) << "the text was never checked";
+    EXPECT_TRUE(m.t.editor.accessibleDescription().isEmpty());
 }
 
 // The first F4 after a template: the template's first lines end in blanks, a key typed on the

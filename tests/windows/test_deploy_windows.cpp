@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
@@ -17,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -146,7 +148,17 @@ TEST_F(DeployWindows, WizardHasEveryControlWithItsName) {
     for (const char* name : {"Edit1", "Edit3", "Edit4", "Button2", "Button5", "Memo1", "Memo2",
                              "Label9", "Label10", "Panel1", "Panel2", "Panel3", "Panel4"})
         EXPECT_TRUE(f.findChild<QWidget*>(name)) << name;
-    // The three radio groups are made by their parents.
+    // The three choices: each pair of radio buttons in its own place and its own exclusive
+    // button group (Qt's choice by parent would take in the panels' buttons too).
+    for (const auto& [a, b] :
+         {std::pair{"RadioButton1", "RadioButton2"}, std::pair{"RadioButton4", "RadioButton3"},
+          std::pair{"RadioButton5", "RadioButton6"}}) {
+        QButtonGroup* group = in8<QRadioButton>(a)->group();
+        ASSERT_NE(group, nullptr) << a;
+        EXPECT_TRUE(group->exclusive());
+        EXPECT_EQ(group->buttons().size(), 2) << a;
+        EXPECT_EQ(in8<QRadioButton>(b)->group(), group) << b;
+    }
     EXPECT_EQ(in8<QRadioButton>("RadioButton1")->parent(),
               in8<QRadioButton>("RadioButton2")->parent());
     EXPECT_EQ(in8<QRadioButton>("RadioButton3")->parent(),
@@ -181,6 +193,65 @@ TEST_F(DeployWindows, WizardControlsFollowTheirBoxes) {
 
     QTest::keyClicks(in8<QLineEdit>("Edit4"), "x");
     EXPECT_TRUE(in8<QRadioButton>("RadioButton6")->isChecked());
+}
+
+// Each of the wizard's three choices (the JDK, the module folder, the runtime's name) is made
+// on its own: a click in one leaves exactly one button of each checked, the others' as before.
+TEST_F(DeployWindows, EachOfTheWizardsChoicesIsMadeOnItsOwn) {
+    const char* const choices[][2] = {{"RadioButton1", "RadioButton2"},
+                                      {"RadioButton4", "RadioButton3"},
+                                      {"RadioButton5", "RadioButton6"}};
+    form8().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form8()));
+    const auto checked = [&] {
+        QStringList out;
+        for (const auto& choice : choices) {
+            QStringList on;
+            for (const char* name : choice)
+                if (in8<QRadioButton>(name)->isChecked())
+                    on << QString::fromLatin1(name);
+            out << on.join(QLatin1Char('+'));
+        }
+        return out.join(QStringLiteral(", ")).toStdString();
+    };
+    for (int c = 0; c < 3; ++c) {
+        for (const char* name : choices[c]) {
+            SCOPED_TRACE(name);
+            QString before = QString::fromStdString(checked());
+            QStringList expected = before.split(QStringLiteral(", "));
+            expected[c] = QString::fromLatin1(name);
+            QTest::mouseClick(in8<QRadioButton>(name), Qt::LeftButton);
+            EXPECT_EQ(checked(), expected.join(QStringLiteral(", ")).toStdString());
+        }
+    }
+    form8().hide();
+}
+
+// With a font twice as large the wizard still opens within the screen; its controls scroll,
+// and the one Tab goes to is scrolled into sight (the buttons at the bottom too).
+TEST_F(DeployWindows, TheWizardFitsTheScreenAndTabScrollsToEachControl) {
+    QFont large = form8().font();
+    large.setPointSizeF(large.pointSizeF() * 2);
+    form8().setFont(large);
+    form8().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form8()));
+    form8().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form8()));
+    const QSize screen = form8().screen()->availableGeometry().size();
+    EXPECT_LE(form8().width(), screen.width());
+    EXPECT_LE(form8().height(), screen.height());
+    auto* edit4 = in8<QLineEdit>("Edit4");
+    edit4->setFocus(Qt::TabFocusReason);
+    for (const char* name : {"Button8", "Button7"}) {
+        SCOPED_TRACE(name);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_EQ(focus, in8<QPushButton>(name));
+        const QRect onWindow(focus->mapTo(&form8(), QPoint()), focus->size());
+        EXPECT_TRUE(form8().rect().contains(onWindow)) << "scrolled into sight";
+        EXPECT_FALSE(focus->visibleRegion().isEmpty());
+    }
+    form8().hide();
 }
 
 TEST_F(DeployWindows, OpeningUnchecksAllModulesOnlyOnOpening) {

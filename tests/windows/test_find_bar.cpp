@@ -383,22 +383,32 @@ TEST_F(FindFixture, EachResultIsReadAndToldToAScreenReader) {
         const char* what;
         std::function<void()> act;
         QString result;
+        // The control the result is told on: the one of the bar with the focus.
+        QWidget* told;
     };
+    auto* replaceAll = bar().findChild<QPushButton*>(QStringLiteral("ReplaceAll"));
     const Case cases[] = {
         {"no match",
          [&] {
              bar().findField()->clear();
              type(QStringLiteral("xyz"));
          },
-         QStringLiteral("Не найдено")},
-        {"no match again", [&] { press(Qt::Key_Return); }, QStringLiteral("Не найдено")},
+         QStringLiteral("Не найдено"), bar().findField()},
+        {"no match again", [&] { press(Qt::Key_Return); }, QStringLiteral("Не найдено"),
+         bar().findField()},
         {"a replacement",
          [&] {
              bar().findField()->setText(QStringLiteral("int"));
              bar().replaceField()->setText(QStringLiteral("long"));
              bar().replaceAll();
          },
-         QStringLiteral("Заменено совпадений: 1")},
+         QStringLiteral("Заменено совпадений: 1"), bar().findField()},
+        {"«Заменить все» pressed with the keyboard, nothing left to replace",
+         [&] {
+             focus(replaceAll);
+             press(Qt::Key_Space);
+         },
+         QStringLiteral("Не найдено"), replaceAll},
     };
     // The offscreen platform has no accessibility bridge: the events go to a listener.
     static QList<std::pair<QObject*, QAccessible::Event>> heard;
@@ -413,7 +423,14 @@ TEST_F(FindFixture, EachResultIsReadAndToldToAScreenReader) {
         EXPECT_EQ(text(), c.result);
         EXPECT_TRUE(heard.contains({label, QAccessible::NameChanged}));
         EXPECT_TRUE(heard.contains({label, QAccessible::TextUpdated}));
-        EXPECT_EQ(bar().findField()->accessibleDescription(), c.result);
+        EXPECT_EQ(c.told->accessibleDescription(), c.result);
+        // Only that control holds the result (Qt tells of its description's change).
+        for (QWidget* other :
+             {static_cast<QWidget*>(bar().findField()), static_cast<QWidget*>(replaceAll)}) {
+            if (other != c.told) {
+                EXPECT_NE(other->accessibleDescription(), c.result);
+            }
+        }
     }
     EditorAccessible::setListener(nullptr);
     EXPECT_EQ(editor().line(0), QByteArray("class A { long a; }"));

@@ -2,8 +2,10 @@
 // context menus that Shift+F10 opens, which start on their first item, named for a screen
 // reader, and never open behind a modal window.
 #include "app/Application.h"
+#include "editor/EditorAccessible.h"
 #include "editor/FindBar.h"
 #include "editor/SourceEditor.h"
+#include "settings/TForm3.h"
 #include "support/fakes.h"
 
 #include <QAccessible>
@@ -11,8 +13,12 @@
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
 #include <gtest/gtest.h>
@@ -171,4 +177,120 @@ TEST_F(FocusFixture, NoContextMenuOpensBehindAModalWindow) {
     QApplication::sendEvent(editor().viewport(), &click);
     QApplication::processEvents();
     EXPECT_NE(QApplication::activePopupWidget(), nullptr) << "and without it, it does";
+}
+
+// A context menu on the screen is a child of the application's accessible object (Qt leaves
+// every popup out of it, while the menu names the application as its parent), holding its
+// items, and its coming and going is told; a submenu of the menu bar stays its item's child.
+TEST_F(FocusFixture, AShownContextMenuIsAChildOfTheApplicationForAssistiveTechnology) {
+    show_active(&form());
+    QAccessibleInterface* application = QAccessible::queryAccessibleInterface(qApp);
+    ASSERT_NE(application, nullptr);
+    const auto children = [application] {
+        QList<QObject*> out;
+        for (int i = 0; i < application->childCount(); ++i)
+            out << application->child(i)->object();
+        return out;
+    };
+    const QList<QObject*> windows = children();
+    ASSERT_TRUE(windows.contains(&form()));
+
+    // The offscreen platform has no accessibility bridge: the events go to a listener.
+    static QList<std::pair<QObject*, QAccessible::Event>> heard;
+    EditorAccessible::setListener([](QAccessibleEvent* e) {
+        heard.append({e->object(), e->type()});
+    });
+    struct Case {
+        const char* what;
+        std::function<QWidget*()> focus;
+    };
+    const Case cases[] = {
+        {"the editor", [this]() -> QWidget* { return &editor(); }},
+        {"the find field",
+         [this]() -> QWidget* {
+             form().findBar().openFind();
+             return form().findBar().findField();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        heard.clear();
+        QWidget* w = c.focus();
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_F10, Qt::ShiftModifier);
+        QTest::qWait(10);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(menu);
+        EXPECT_EQ(read->parent(), application);
+        const QList<QObject*> shown = children();
+        EXPECT_EQ(shown.size(), windows.size() + 1);
+        EXPECT_EQ(shown.value(shown.size() - 1), menu);
+        EXPECT_EQ(application->indexOfChild(read), shown.size() - 1);
+        ASSERT_GT(read->childCount(), 0);
+        EXPECT_EQ(read->child(0)->parent(), read);
+        EXPECT_TRUE(heard.contains({menu, QAccessible::ObjectCreated}));
+        menu->close();
+        QApplication::processEvents();
+        EXPECT_EQ(children(), windows);
+        EXPECT_TRUE(heard.contains({menu, QAccessible::ObjectDestroyed}));
+    }
+
+    QMenu* file = form().menuBar()->actions().value(0)->menu();
+    ASSERT_NE(file, nullptr);
+    form().menuBar()->setActiveAction(form().menuBar()->actions().value(0));
+    QApplication::processEvents();
+    ASSERT_TRUE(file->isVisible());
+    EXPECT_EQ(children(), windows) << "a menu of the menu bar is its item's";
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(file)->parent()->role(), QAccessible::MenuItem);
+    file->close();
+    EditorAccessible::setListener(nullptr);
+}
+
+// Tab and Shift+Tab go into a group of radio buttons at its checked one, as the window does
+// when it opens, also when the choice was made otherwise since the group last had the focus;
+// the arrows then move within the group.
+TEST_F(FocusFixture, TabGoesIntoARadioGroupAtItsCheckedButton) {
+    TForm3& form = *app->secondaryWindows().form3;
+    form.ensureBuilt();
+    QRadioButton& byDefault = form.defaultJdkButton();
+    QRadioButton& chosen = form.chosenJdkButton();
+    show_active(&this->form());
+    show_active(&form);
+    auto* close = form.findChild<QPushButton*>(QStringLiteral("Button1"));
+    ASSERT_NE(close, nullptr);
+    const struct {
+        const char* what;
+        QRadioButton* checked;
+        QWidget* from;
+        Qt::Key key;
+    } cases[] = {
+        {"Tab round from the last button", &chosen, close, Qt::Key_Tab},
+        {"Tab round, the other one chosen", &byDefault, close, Qt::Key_Tab},
+        {"Shift+Tab from the grid", &chosen, &form.grid(), Qt::Key_Backtab},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The group had the focus on its other button last.
+        QRadioButton* other = c.checked == &chosen ? &byDefault : &chosen;
+        other->setFocus(Qt::TabFocusReason);
+        c.checked->setChecked(true);
+        c.from->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(c.from, c.key);
+        EXPECT_EQ(QApplication::focusWidget(), c.checked)
+            << name_of(QApplication::focusWidget()).toStdString();
+    }
+    // The arrows: to the other button, which they choose.
+    QTest::keyClick(&chosen, Qt::Key_Left);
+    EXPECT_EQ(QApplication::focusWidget(), &byDefault);
+    EXPECT_TRUE(byDefault.isChecked());
+
+    // A window that opens again on a radio button whose choice was made otherwise since.
+    chosen.setFocus();
+    form.hide();
+    // (The offscreen platform activates a window shown again only after another one.)
+    show_active(&this->form());
+    byDefault.setChecked(true);
+    show_active(&form);
+    EXPECT_EQ(QApplication::focusWidget(), &byDefault);
 }
