@@ -760,8 +760,12 @@ void SourceEditor::finishIndentRun(const std::vector<IndentChange>& changes,
                                    const QByteArray& removed) {
     SendScintilla(SCI_SETMODEVENTMASK, kModEvents);
     indentRun_.active = false;
-    if (changes.empty())
+    if (changes.empty()) {
+        // Nothing known of what changed: the styling is left to the lexer.
+        braces_ = {};
+        scheduleTextChanged();
         return;
+    }
 
     // The styling. Scintilla counts everything after the first edit as not styled, but only
     // blanks changed: the other bytes kept their styles, and the lines their states and fold
