@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Start-up A/B in one run: the program of commit REV, the working tree's program and the bare
-# toolkit (Qt + QScintilla, bench/bare), started in turn, rotated, over ROUNDS rounds. Prints the
+# Start-up A/B in one run: the program of commit REV, the working tree's program and the shared
+# yardstick (bench/bare: Qt + QScintilla with the stock Java lexer, a line-number margin, 10 menus
+# of 10 items and an 11-button toolbar), started in turn, rotated, over ROUNDS rounds. Prints the
 # medians and their ratios: the window shown, CPU until idle and memory once idle for a 50-line
 # file, and the 100,000-line file shown with its peak memory. This machine's noise is about
 # ±7 % from run to run, so only ratios from one run count.

@@ -44,7 +44,7 @@ for r in $(seq 0 $((rounds - 1))); do
         kill "$pid"; wait "$pid" 2>/dev/null || true
     done
 done
-echo "A = ${rev:0:10}, B = the working tree, bare = Qt + QScintilla; medians of $rounds rounds"
+echo "A = ${rev:0:10}, B = the working tree, bare = the shared yardstick; medians of $rounds rounds"
 awk '
 function median(list,   n, a, i, j, t) {
     n = split(list, a, " ")

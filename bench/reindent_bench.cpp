@@ -1,5 +1,6 @@
 // «Выровнять код» on a large file in the real editor: the file's indentation is taken away, then
-// the command re-indents it and one undo brings it back; prints the medians of a few rounds.
+// the command re-indents it and one undo brings it back, with the caret at the top and on the last
+// line in turn; prints the medians of the rounds and the ratio of the two places.
 #include "app/EditCommands.h"
 #include "bench_fakes.h"
 #include "core/Dialogs.h"
@@ -48,15 +49,18 @@ int main(int argc, char** argv) {
     editor.setWholeText(flat);
     QApplication::processEvents();
 
-    // With the caret at the top, and on the last line (where the whole file is styled again).
+    // With the caret at the top and on the last line, taking turns, the first of the two
+    // changing from round to round.
+    constexpr int kRounds = 9;
     struct Place {
         const char* name;
         std::vector<double> formatMs, undoMs;
     } places[] = {{"caret at the top", {}, {}}, {"caret on the last line", {}, {}}};
-    for (Place& place : places) {
-        editor.setCaret(&place == places ? 0 : editor.lineStart(editor.lineCount() - 1));
-        QApplication::processEvents();
-        for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < kRounds; ++round) {
+        for (int turn = 0; turn < 2; ++turn) {
+            Place& place = places[(round + turn) % 2];
+            editor.setCaret(&place == places ? 0 : editor.lineStart(editor.lineCount() - 1));
+            QApplication::processEvents();
             QElapsedTimer timer;
             timer.start();
             commands.reindent();
@@ -74,11 +78,16 @@ int main(int argc, char** argv) {
     const double pureMs = pure.nsecsElapsed() / 1e6;
     QTextStream(stdout) << "reindent: the rule alone " << pureMs << " ms ("
                         << alone.text.size() / 1024 << " KiB)\n";
-    for (const Place& place : places)
+    double together[2];
+    for (int i = 0; i < 2; ++i) {
+        const Place& place = places[i];
+        together[i] = median(place.formatMs) + median(place.undoMs);
         QTextStream(stdout) << "reindent: " << editor.lineCount() << " lines, " << place.name
                             << ": re-indent " << median(place.formatMs) << " ms, undo "
-                            << median(place.undoMs) << " ms, together "
-                            << median(place.formatMs) + median(place.undoMs)
-                            << " ms (medians of 5)\n";
+                            << median(place.undoMs) << " ms, together " << together[i]
+                            << " ms (medians of " << kRounds << ")\n";
+    }
+    QTextStream(stdout) << "reindent: on the last line / at the top " << together[1] / together[0]
+                        << "\n";
     return 0;
 }

@@ -25,3 +25,5 @@ xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bench/find_bench" "$work/Big.jav
 xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bench/members_bench" "$build/bin/varmo-check.jar" "$work/Big.java"
 # The debugger helper: start to the first stop, and a step over with the variables read.
 "$build/bench/debug_helper_bench" "$build/bin/varmo-debug.jar"
+# «Выровнять код» on the large file with the caret at the top and on the last line.
+xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bench/reindent_bench" "$work/Big.java"

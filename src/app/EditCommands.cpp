@@ -52,11 +52,7 @@ void EditCommands::reindent() {
     const int newIndent = result.newIndent.at(size_t(line));
     const qsizetype newColumn = column >= oldIndent ? column - oldIndent + newIndent
                                                     : std::min<qsizetype>(column, newIndent);
-    {
-        const SourceEditor::UndoStep step(editor);
-        for (const TextEdit& edit : whitespace_edits(text, result.text, editor.lineStart(line)))
-            editor.replaceRange(edit.from, edit.to, edit.text);
-    }
+    editor.replaceIndentation(result.text, line);
     editor.setCaret(editor.lineStart(line) + newColumn);
 }
 

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QThreadPool>
 
 #include <csignal>
 
@@ -15,6 +16,10 @@ int main(int argc, char** argv) {
     // application's accessible object.
     ContextMenuAccessible::install();
     QApplication app(argc, argv);
+    // Qt fills large parts of the window with the help of its global thread pool, which at the
+    // first paint starts several threads (seven on fifteen cores), each with its stack and its
+    // own heap, for fills of well under a millisecond. Nothing of ours uses the pool.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     QApplication::setApplicationName(QStringLiteral("Varmo-mini"));
     // The style Qt chose (or the one -style named), with baked arrows on its extension buttons.
     QApplication::setStyle(new BakedIconStyle(QApplication::style()->name()));

@@ -303,6 +303,22 @@ void EditorAnnouncer::announceChange(long position, int modificationType, const 
     EditorAccessible::announce(&removed);
 }
 
+void EditorAnnouncer::announceReplaced(long position, const QByteArray& removed,
+                                       const QByteArray& inserted) {
+    if (!EditorAccessible::announcing())
+        return;
+    announcePendingInsert();
+    const int offset = EditorAccessible::offsetOf(editor_, position);
+    if (!removed.isEmpty()) {
+        QAccessibleTextRemoveEvent event(editor_, offset, QString::fromUtf8(removed));
+        EditorAccessible::announce(&event);
+    }
+    if (!inserted.isEmpty()) {
+        QAccessibleTextInsertEvent event(editor_, offset, QString::fromUtf8(inserted));
+        EditorAccessible::announce(&event);
+    }
+}
+
 void EditorAnnouncer::announcePendingInsert() {
     if (pendingInsert_.position < 0)
         return;

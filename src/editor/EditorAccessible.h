@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAccessibleWidget>
+#include <QByteArray>
 #include <QObject>
 
 class QsciScintillaBase;
@@ -63,6 +64,10 @@ class EditorAnnouncer : public QObject {
     Q_OBJECT
 public:
     explicit EditorAnnouncer(QsciScintillaBase* editor);
+
+    // Tells of a change that the editor made without reports: at the byte `position`, before
+    // which nothing changed, `removed` gave way to `inserted`.
+    void announceReplaced(long position, const QByteArray& removed, const QByteArray& inserted);
 
 private:
     void onModified(int position, int modificationType, const char* text, int length, int, int, int,

@@ -4,6 +4,7 @@
 #include "editor/CompletionPopup.h"
 #include "editor/EditorAccessible.h"
 #include "editor/JavaLexer.h"
+#include "editor/reindent.h"
 
 #include <QImage>
 #include <QKeyEvent>
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -39,6 +41,18 @@ enum IndicatorNumber : int {
     kCompileErrorIndicator = 20,
     kCompileWarningIndicator = 21,
 };
+
+// What Scintilla reports: changes before they happen, fold changes, and the two ends of a
+// re-indenting step when it is undone or redone (see SourceEditor::replaceIndentation).
+// QScintilla answers every after-change report with an accessibility event whose character
+// offset it counts from the start of the text, which makes typing in a large file slow; styling,
+// line states, markers and indicators change on every screenful and nobody here listens to them.
+// (The mask selects by kind of change only; how a change was made is never in it.)
+constexpr int kModEvents =
+    QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE |
+    QsciScintillaBase::SC_MOD_CHANGEFOLD | QsciScintillaBase::SC_MOD_CONTAINER;
+// The undo action that stands at both ends of a re-indenting step.
+constexpr long kIndentStepToken = 0x1D3E7;
 
 // How each kind of mark and underline looks: its number, and its shape and colour.
 struct Look {
@@ -188,7 +202,7 @@ QByteArray document_bytes(const QByteArray& file) {
 SourceEditor::SourceEditor(QWidget* parent) : QsciScintilla(parent) {
     // Assistive technology sees the editor through EditorAccessible from the start, and hears of
     // a change before the editor's own bookkeeping runs.
-    new EditorAnnouncer(this);
+    announcer_ = new EditorAnnouncer(this);
     setUtf8(true);
     setEolMode(QsciScintilla::EolUnix);
     lexer_ = new JavaLexer(this);
@@ -196,13 +210,7 @@ SourceEditor::SourceEditor(QWidget* parent) : QsciScintilla(parent) {
     setUpAppearance();
     removeZoomKeys();
 
-    // Changes are reported before they happen, and only text and fold changes. QScintilla
-    // answers every after-change report with an accessibility event whose character offset it
-    // counts from the start of the text, which makes typing in a large file slow; styling, line
-    // states, markers and indicators change on every screenful and nobody here listens to them.
-    // (The mask selects by kind of change only; how a change was made is never in it.)
-    SendScintilla(SCI_SETMODEVENTMASK,
-                  SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE | SC_MOD_CHANGEFOLD);
+    SendScintilla(SCI_SETMODEVENTMASK, kModEvents);
     connect(this, &QsciScintilla::SCN_MODIFIED, this, &SourceEditor::onModified);
     connect(this, &QsciScintilla::SCN_UPDATEUI, this, &SourceEditor::onUpdateUi);
     completion_ = new CompletionPopup(this);
@@ -239,8 +247,11 @@ void SourceEditor::setUpAppearance() {
     // The caret may go past the end of a line; typing there fills the gap with blanks.
     SendScintilla(SCI_SETVIRTUALSPACEOPTIONS, SCVS_RECTANGULARSELECTION | SCVS_USERACCESSIBLE);
 
-    // Brackets: both brackets of a matching pair are shown bold, in the text's colours.
-    setBraceMatching(QsciScintilla::SloppyBraceMatch);
+    // Brackets: both brackets of a matching pair are shown bold, in the text's colours. The
+    // editor finds the pair itself (highlightBraces); QScintilla's own matching looks at every
+    // character between the two on every update of the view, scrolling included, which takes a
+    // tenth of a second at the last brace of a 10 MB file.
+    setBraceMatching(QsciScintilla::NoBraceMatch);
     setMatchedBraceForegroundColor(QColor(0, 0, 0));
     setMatchedBraceBackgroundColor(QColor(0xFF, 0xFF, 0xFF));
     setUnmatchedBraceForegroundColor(QColor(0, 0, 0));
@@ -346,19 +357,36 @@ QByteArray SourceEditor::bytesIn(qsizetype from, qsizetype to) const {
 }
 
 void SourceEditor::onModified(int position, int modificationType, const char*, int length, int, int,
-                              int, int, int, int) {
+                              int, int, int token, int) {
+    if ((modificationType & SC_MOD_CONTAINER) && token == kIndentStepToken &&
+        (modificationType & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO))) {
+        // A re-indenting step undone or redone: its first end comes before its edits, the other
+        // after them.
+        if (!indentRun_.active) {
+            indentRun_.before = documentBytes().toByteArray();
+            startIndentRun();
+            return;
+        }
+        const QByteArray before = std::exchange(indentRun_.before, QByteArray());
+        const std::optional<std::vector<IndentChange>> changes =
+            indent_changes(before, documentBytes());
+        std::vector<IndentChange> none;
+        const std::vector<IndentChange>& changed = changes ? *changes : none;
+        QByteArray removed;
+        if (!changed.empty() && EditorAccessible::announcing()) {
+            const qsizetype from = changed.front().beforeStart;
+            removed =
+                before.sliced(from, changed.back().beforeStart + changed.back().beforeLead - from);
+        }
+        finishIndentRun(changed, removed);
+        return;
+    }
     if (!(modificationType & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)))
         return;
+    braces_ = {};
     moveNoteRange(position, modificationType & SC_MOD_BEFOREINSERT ? length : -length);
     clearMarksOfEditedLines(position, modificationType & SC_MOD_BEFOREDELETE ? length : 0);
-    if (!textChangePending_) {
-        // Listeners of textChanged() hear of the change once it is done.
-        textChangePending_ = true;
-        QTimer::singleShot(0, this, [this] {
-            textChangePending_ = false;
-            Q_EMIT textChanged();
-        });
-    }
+    scheduleTextChanged();
     if (internalChange_)
         return;
     noLines_ = false;
@@ -367,6 +395,17 @@ void SourceEditor::onModified(int position, int modificationType, const char*, i
     // The line the change starts on; a line broken here keeps the mark on its first part, and
     // joined lines keep it on the joined one.
     markTypedLine(position);
+}
+
+void SourceEditor::scheduleTextChanged() {
+    if (textChangePending_)
+        return;
+    // Listeners of textChanged() hear of the change once it is done.
+    textChangePending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        textChangePending_ = false;
+        Q_EMIT textChanged();
+    });
 }
 
 void SourceEditor::clearMarksOfEditedLines(long position, long deleted) {
@@ -447,7 +486,104 @@ void SourceEditor::markSelection() {
 void SourceEditor::onUpdateUi(int updated) {
     if (updated & (SC_UPDATE_SELECTION | SC_UPDATE_CONTENT))
         dropNoteIfCaretLeft();
+    highlightBraces();
     scheduleTrim();
+}
+
+namespace {
+
+// The bracket that pairs with `c`, and whether it is searched for forwards; 0 for a byte that is
+// no bracket. These are the brackets that QScintilla and Scintilla pair.
+char bracket_partner(char c, bool& forward) {
+    forward = c == '(' || c == '[' || c == '{' || c == '<';
+    switch (c) {
+    case '(':
+        return ')';
+    case ')':
+        return '(';
+    case '[':
+        return ']';
+    case ']':
+        return '[';
+    case '{':
+        return '}';
+    case '}':
+        return '{';
+    case '<':
+        return '>';
+    case '>':
+        return '<';
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+qsizetype SourceEditor::matchingBrace(qsizetype position) const {
+    const QByteArrayView text = documentBytes();
+    if (position < 0 || position >= text.size())
+        return -1;
+    const char brace = text[position];
+    bool forward = false;
+    const char partner = bracket_partner(brace, forward);
+    if (partner == 0)
+        return -1;
+    // As Scintilla pairs them: only brackets of the bracket's own style count (a brace in a
+    // string or a comment pairs with those there), and every bracket not yet styled. Brackets
+    // are ASCII, so no byte of one lies inside a character of several bytes.
+    const long style = SendScintilla(SCI_GETSTYLEAT, long(position));
+    const qsizetype styled = qsizetype(SendScintilla(SCI_GETENDSTYLED));
+    const qsizetype step = forward ? 1 : -1;
+    int depth = 1;
+    for (qsizetype at = position + step; at >= 0 && at < text.size(); at += step) {
+        const char c = text[at];
+        if (c != brace && c != partner)
+            continue;
+        if (at <= styled && SendScintilla(SCI_GETSTYLEAT, long(at)) != style)
+            continue;
+        depth += c == brace ? 1 : -1;
+        if (depth == 0)
+            return at;
+    }
+    return -1;
+}
+
+void SourceEditor::highlightBraces() {
+    // The bracket before the caret, else the one after it, as QScintilla's "sloppy" matching.
+    const qsizetype caret = this->caret();
+    const QByteArrayView text = documentBytes();
+    bool forward = false;
+    qsizetype brace = -1;
+    if (caret > 0 && caret <= text.size() && bracket_partner(text[caret - 1], forward))
+        brace = caret - 1;
+    else if (caret < text.size() && bracket_partner(text[caret], forward))
+        brace = caret;
+    qsizetype other = -1;
+    if (brace >= 0) {
+        // The pair found last holds until the text changes (or, when the search went past the
+        // styled text, until more is styled).
+        const bool known =
+            braces_.brace == brace &&
+            (braces_.styledTo < 0 || braces_.styledTo == long(SendScintilla(SCI_GETENDSTYLED)));
+        if (!known) {
+            const qsizetype styled = qsizetype(SendScintilla(SCI_GETENDSTYLED));
+            other = matchingBrace(brace);
+            const qsizetype reached =
+                other >= 0 ? std::max(brace, other) : (forward ? text.size() : brace);
+            braces_ = {brace, other, reached > styled ? long(styled) : -1};
+        } else {
+            other = braces_.other;
+        }
+    }
+    if (brace >= 0 && other < 0) {
+        SendScintilla(SCI_BRACEBADLIGHT, long(brace));
+        SendScintilla(SCI_SETHIGHLIGHTGUIDE, 0UL);
+    } else {
+        SendScintilla(SCI_BRACEHIGHLIGHT, long(brace), long(other));
+        SendScintilla(SCI_SETHIGHLIGHTGUIDE, std::min(SendScintilla(SCI_GETCOLUMN, long(brace)),
+                                                      SendScintilla(SCI_GETCOLUMN, long(other))));
+    }
 }
 
 void SourceEditor::onMarginClick(int position, int, int margin) {
@@ -577,6 +713,137 @@ void SourceEditor::replaceRanges(const QList<ByteRange>& ranges, const QByteArra
         SendScintilla(SCI_SETTARGETRANGE, long(ranges[i].from), long(ranges[i].to));
         SendScintilla(SCI_REPLACETARGET, text.size(), text.constData());
     }
+}
+
+void SourceEditor::replaceIndentation(const QByteArray& text, int caretLine) {
+    const QByteArrayView before = documentBytes();
+    const std::optional<std::vector<IndentChange>> changes = indent_changes(before, text);
+    if (!changes) {
+        replaceRange(0, byteLength(), text);
+        return;
+    }
+    if (changes->empty())
+        return;
+    const std::vector<TextEdit> edits = indent_edits(before, text, *changes, caretLine);
+    QByteArray removed;
+    if (EditorAccessible::announcing()) {
+        const qsizetype from = changes->front().beforeStart;
+        removed =
+            before.sliced(from, changes->back().beforeStart + changes->back().beforeLead - from)
+                .toByteArray();
+    }
+    startIndentRun();
+    {
+        const UndoStep step(*this);
+        SendScintilla(SCI_ADDUNDOACTION, kIndentStepToken, 0L);
+        for (const TextEdit& edit : edits) {
+            SendScintilla(SCI_SETTARGETRANGE, long(edit.from), long(edit.to));
+            SendScintilla(SCI_REPLACETARGET, edit.text.size(), edit.text.data());
+        }
+        SendScintilla(SCI_ADDUNDOACTION, kIndentStepToken, 0L);
+    }
+    finishIndentRun(*changes, removed);
+}
+
+void SourceEditor::startIndentRun() {
+    // What was styled before: the edits keep it styled, and the lines stay where they are.
+    const long styled = SendScintilla(SCI_GETENDSTYLED);
+    indentRun_.active = true;
+    indentRun_.styledLine = int(SendScintilla(SCI_LINEFROMPOSITION, styled));
+    indentRun_.styledAll = styled >= SendScintilla(SCI_GETLENGTH);
+    // Each line's edit would be reported twice over, to us, to QScintilla and to assistive
+    // technology; all of it is told once, when the run is done.
+    SendScintilla(SCI_SETMODEVENTMASK, SC_MOD_CONTAINER);
+}
+
+void SourceEditor::finishIndentRun(const std::vector<IndentChange>& changes,
+                                   const QByteArray& removed) {
+    SendScintilla(SCI_SETMODEVENTMASK, kModEvents);
+    indentRun_.active = false;
+    if (changes.empty()) {
+        // Nothing known of what changed: the styling is left to the lexer.
+        braces_ = {};
+        scheduleTextChanged();
+        return;
+    }
+
+    // The styling. Scintilla counts everything after the first edit as not styled, but only
+    // blanks changed: the other bytes kept their styles, and the lines their states and fold
+    // levels. New blanks came in with the default style; the lexer gives the blanks that begin a
+    // line the style of the line break before them (inside a block comment or a text block, not
+    // the default), so those are styled here and the text styled before is so again.
+    const int styledLines =
+        indentRun_.styledAll ? int(SendScintilla(SCI_GETLINECOUNT)) : indentRun_.styledLine;
+    const int last = std::min(changes.back().line, styledLines - 1);
+    const char* const text = documentBytes().data();
+    for (int line = std::max(changes.front().line, 1); line <= last; ++line) {
+        const long start = SendScintilla(SCI_POSITIONFROMLINE, line);
+        const long style = SendScintilla(SCI_GETSTYLEAT, start - 1);
+        if (style == JavaLexer::Default)
+            continue;
+        long lead = 0;
+        while (text[start + lead] == ' ' || text[start + lead] == '\t')
+            ++lead;
+        if (lead > 0 && SendScintilla(SCI_GETSTYLEAT, start) != style) {
+            SendScintilla(SCI_STARTSTYLING, start, 0xFF);
+            SendScintilla(SCI_SETSTYLING, lead, style);
+        }
+    }
+    const long styledTo = indentRun_.styledAll ? SendScintilla(SCI_GETLENGTH)
+                                               : SendScintilla(SCI_POSITIONFROMLINE, styledLines);
+    if (styledTo > SendScintilla(SCI_GETENDSTYLED))
+        SendScintilla(SCI_STARTSTYLING, styledTo, 0xFF);
+
+    // What every edit would have done: a runtime-error mark goes with an edit of its line, and
+    // the part a note is about travels with its text, as do the brackets shown as a pair.
+    long clearedMask = 0;
+    for (Mark mark : kMarks)
+        if (look(mark).clearedByEdit)
+            clearedMask |= 1L << look(mark).number;
+    const auto changedLine = [&changes](long line) {
+        return std::binary_search(
+            changes.begin(), changes.end(), IndentChange{.line = int(line)},
+            [](const IndentChange& a, const IndentChange& b) { return a.line < b.line; });
+    };
+    for (long line = SendScintilla(SCI_MARKERNEXT, 0L, clearedMask); line >= 0;
+         line = SendScintilla(SCI_MARKERNEXT, line + 1, clearedMask)) {
+        if (!changedLine(line))
+            continue;
+        for (Mark mark : kMarks)
+            if (look(mark).clearedByEdit)
+                SendScintilla(SCI_MARKERDELETE, line, look(mark).number);
+        Q_EMIT marksClearedByEdit();
+    }
+    // A place keeps its line and its distance from the line's code; one in the old blanks (or at
+    // the start of the line) stays as far into the new ones as they reach.
+    const auto moved = [&changes](qsizetype at) {
+        qsizetype delta = 0;
+        for (const IndentChange& c : changes) {
+            if (c.beforeStart > at)
+                break;
+            if (at == c.beforeStart || at < c.beforeStart + c.beforeLead)
+                return c.afterStart + std::min<qsizetype>(at - c.beforeStart, c.afterLead);
+            delta = c.afterStart + c.afterLead - c.beforeStart - c.beforeLead;
+        }
+        return at + delta;
+    };
+    if (!accessibleDescription().isEmpty())
+        noteRange_ = {moved(noteRange_.from), moved(noteRange_.to)};
+    // Only blanks changed, so the brackets pair as before, where they are now.
+    if (braces_.brace >= 0 && braces_.styledTo < 0) {
+        braces_.brace = moved(braces_.brace);
+        if (braces_.other >= 0)
+            braces_.other = moved(braces_.other);
+    } else {
+        braces_ = {};
+    }
+    if (EditorAccessible::announcing()) {
+        const qsizetype from = changes.front().afterStart;
+        announcer_->announceReplaced(
+            long(from), removed,
+            bytesIn(from, changes.back().afterStart + changes.back().afterLead));
+    }
+    scheduleTextChanged();
 }
 
 SourceEditor::UndoStep::UndoStep(SourceEditor& editor) : editor_(editor) {

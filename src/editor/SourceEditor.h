@@ -6,9 +6,12 @@
 #include <QList>
 #include <QRect>
 #include <Qsci/qsciscintilla.h>
+#include <vector>
 
 class CompletionPopup;
+class EditorAnnouncer;
 class JavaLexer;
+struct IndentChange;
 class QListWidget;
 
 // A part of the text, [from, to) in bytes.
@@ -64,6 +67,14 @@ public:
     // Replaces each range (in order, none overlapping) by `text` as one undo step; the lines in
     // between are not touched.
     void replaceRanges(const QList<ByteRange>& ranges, const QByteArray& text);
+    // Replaces the text by `text` (lines joined by LF, as documentBytes()), which has the same
+    // lines and differs only in the blanks and tabs that begin lines, as one undo step. Only those
+    // blanks are replaced, line by line: every line keeps its marks and its fold, and the rest of
+    // its bytes their styling, so neither the step nor its undo or redo styles the text again and
+    // their cost does not depend on where the view is. Undoing the step leaves the caret on the
+    // 0-based line `caretLine` (see indent_edits). A `text` that differs in anything else
+    // replaces the whole text.
+    void replaceIndentation(const QByteArray& text, int caretLine);
     // Makes the changes done while it lives one undo step.
     class UndoStep {
     public:
@@ -168,6 +179,10 @@ public:
     // event that changed it).
     bool textChangeUntold() const { return textChangePending_; }
 
+    // The bracket that pairs with the one at `position` (one of ()[]{}<>), as Scintilla pairs
+    // them, or -1. The editor shows the bracket at the caret and its pair bold.
+    qsizetype matchingBrace(qsizetype position) const;
+
     // The highlighter (also usable for exporting the text with its colours).
     JavaLexer* javaLexer() const { return lexer_; }
 
@@ -203,6 +218,10 @@ private:
     void markSelection();
 
     void replaceDocument(const QByteArray& joined, bool keepUndo);
+    void scheduleTextChanged();
+    void highlightBraces();
+    void startIndentRun();
+    void finishIndentRun(const std::vector<IndentChange>& changes, const QByteArray& removed);
     void onModified(int position, int modificationType, const char* text, int length,
                     int linesAdded, int line, int foldLevelNow, int foldLevelPrev, int token,
                     int annotationLinesAdded);
@@ -217,6 +236,27 @@ private:
     long framedFrom_ = 0;
     long framedTo_ = 0;
     ByteRange noteRange_;
+    // A re-indenting step being made, undone or redone (see replaceIndentation): Scintilla reports
+    // nothing of it but its two ends, and what it changed is told at the second.
+    struct IndentRun {
+        bool active = false;
+        // The lines above this one were styled before it (all of them when `styledAll`).
+        int styledLine = 0;
+        bool styledAll = false;
+        // The text before an undo or a redo of the step.
+        QByteArray before;
+    };
+    IndentRun indentRun_;
+    // The bracket at the caret and its pair (-1 for none), as found last; until the text
+    // changes, or, when the search went past the styled text (to `styledTo`), until more is
+    // styled.
+    struct BracePair {
+        qsizetype brace = -1;
+        qsizetype other = -1;
+        long styledTo = -1;
+    };
+    BracePair braces_;
     JavaLexer* lexer_ = nullptr;
     CompletionPopup* completion_ = nullptr;
+    EditorAnnouncer* announcer_ = nullptr;
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -273,36 +274,94 @@ Reindented reindent_java(const QByteArray& text, int firstLine, int lastLine) {
     return out;
 }
 
-std::vector<TextEdit> whitespace_edits(const QByteArray& before, const QByteArray& after,
-                                       qsizetype caretLineStart) {
-    const qsizetype shorter = std::min(before.size(), after.size());
-    qsizetype head = 0;
-    while (head < shorter && before[head] == after[head])
-        ++head;
-    if (head == shorter && before.size() == after.size())
-        return {};
-    qsizetype tail = 0;
-    while (tail < shorter - head &&
-           before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
-        ++tail;
-    const qsizetype oldEnd = before.size() - tail;
-    const qsizetype newEnd = after.size() - tail;
+namespace {
 
-    // The cut: the caret's line, or the line after the first changed one.
-    qsizetype cut = caretLineStart;
-    if (cut <= head) {
-        const qsizetype nl = before.indexOf('\n', head);
-        cut = nl < 0 ? oldEnd : nl + 1;
+int lead_of(const char* line, qsizetype n) {
+    int lead = 0;
+    while (lead < n && is_blank(line[lead]))
+        ++lead;
+    return lead;
+}
+
+} // namespace
+
+std::optional<std::vector<IndentChange>> indent_changes(QByteArrayView before,
+                                                        QByteArrayView after) {
+    std::vector<IndentChange> changes;
+    const char* const b = before.data();
+    const char* const a = after.data();
+    qsizetype bs = 0;
+    qsizetype as = 0;
+    for (int line = 0;; ++line) {
+        const auto* bnl = static_cast<const char*>(
+            bs < before.size() ? std::memchr(b + bs, '\n', size_t(before.size() - bs)) : nullptr);
+        const auto* anl = static_cast<const char*>(
+            as < after.size() ? std::memchr(a + as, '\n', size_t(after.size() - as)) : nullptr);
+        if (!bnl != !anl)
+            return std::nullopt;
+        const qsizetype be = bnl ? bnl - b : before.size();
+        const qsizetype ae = anl ? anl - a : after.size();
+        const int bl = lead_of(b + bs, be - bs);
+        const int al = lead_of(a + as, ae - as);
+        if (be - bs - bl != ae - as - al ||
+            std::memcmp(b + bs + bl, a + as + al, size_t(be - bs - bl)) != 0)
+            return std::nullopt;
+        if (bl != al || std::memcmp(b + bs, a + as, size_t(bl)) != 0)
+            changes.push_back({line, bs, as, bl, al});
+        if (!bnl)
+            return changes;
+        bs = be + 1;
+        as = ae + 1;
     }
-    if (cut >= oldEnd)
-        return {TextEdit{head, oldEnd, QByteArrayView(after).sliced(head, newEnd - head)}};
-    // The same line's start in `after`: both texts hold the same lines.
-    const qsizetype lines = QByteArrayView(before).sliced(head, cut - head).count('\n');
-    qsizetype newCut = head;
-    for (qsizetype i = 0; i < lines; ++i)
-        newCut = after.indexOf('\n', newCut) + 1;
-    // A cut inside the line's leading blanks: the line's start goes with the second edit.
-    const QByteArrayView rest(after);
-    return {TextEdit{head, cut, rest.sliced(head, newCut - head)},
-            TextEdit{newCut, newCut + (oldEnd - cut), rest.sliced(newCut, newEnd - newCut)}};
+}
+
+std::vector<TextEdit> indent_edits(QByteArrayView before, QByteArrayView after,
+                                   const std::vector<IndentChange>& changes, int caretLine) {
+    std::vector<TextEdit> edits;
+    if (changes.empty())
+        return edits;
+    edits.reserve(changes.size() + 1);
+    // The first edit: the caret's line, changed or put back as it is, or the change nearest it.
+    const auto at = std::lower_bound(changes.begin(), changes.end(), caretLine,
+                                     [](const IndentChange& c, int line) { return c.line < line; });
+    std::optional<size_t> first;
+    if (at != changes.end() && at->line == caretLine) {
+        first = size_t(at - changes.begin());
+        edits.push_back({at->beforeStart, at->beforeStart + at->beforeLead,
+                         after.sliced(at->afterStart, at->afterLead)});
+    } else {
+        qsizetype start = -1;
+        if (at != changes.begin() && at != changes.end()) {
+            // Between two changes: the caret's line starts as many lines below the change above.
+            const IndentChange& above = *(at - 1);
+            start = above.beforeStart;
+            for (int line = above.line; line < caretLine && start >= 0; ++line) {
+                const qsizetype nl = before.indexOf('\n', start);
+                start = nl < 0 ? -1 : nl + 1;
+            }
+        }
+        const int lead = start >= 0 ? lead_of(before.data() + start, before.size() - start) : 0;
+        if (lead > 0) {
+            edits.push_back({start, start + lead, before.sliced(start, lead)});
+        } else {
+            const bool below = at != changes.end();
+            const bool above = at != changes.begin();
+            const bool takeAbove =
+                above && (!below || caretLine - (at - 1)->line <= at->line - caretLine);
+            const auto nearest = takeAbove ? at - 1 : at;
+            first = size_t(nearest - changes.begin());
+            edits.push_back({nearest->beforeStart, nearest->beforeStart + nearest->beforeLead,
+                             after.sliced(nearest->afterStart, nearest->afterLead)});
+        }
+    }
+    // The rest from the top: every line above a line is done by the time it comes, and the first
+    // edit, when it lies below, moves nothing above it.
+    for (size_t i = 0; i < changes.size(); ++i) {
+        if (first && i == *first)
+            continue;
+        const IndentChange& c = changes[i];
+        edits.push_back(
+            {c.afterStart, c.afterStart + c.beforeLead, after.sliced(c.afterStart, c.afterLead)});
+    }
+    return edits;
 }

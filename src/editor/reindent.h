@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <optional>
 #include <vector>
 
 // The pupil's code re-indented: only the blanks and tabs at the start of lines change.
@@ -34,6 +35,22 @@ struct Reindented {
 // inclusive; -1 for the last line) change, but their levels come from the whole text.
 Reindented reindent_java(const QByteArray& text, int firstLine = 0, int lastLine = -1);
 
+// A line whose leading blanks and tabs differ between two texts with the same lines: where it
+// starts in each, and how many blanks and tabs begin it in each.
+struct IndentChange {
+    int line = 0;
+    qsizetype beforeStart = 0;
+    qsizetype afterStart = 0;
+    int beforeLead = 0;
+    int afterLead = 0;
+    friend bool operator==(const IndentChange&, const IndentChange&) = default;
+};
+
+// The lines, from the top, whose leading blanks and tabs differ between `before` and `after`;
+// std::nullopt when the texts differ in anything else or have a different number of lines.
+std::optional<std::vector<IndentChange>> indent_changes(QByteArrayView before,
+                                                        QByteArrayView after);
+
 // One replacement of [from, to) by `text`, in the text as it stands when it is made; `text`
 // points into the text the edits lead to.
 struct TextEdit {
@@ -42,14 +59,13 @@ struct TextEdit {
     QByteArrayView text;
 };
 
-// The edits that turn `before` into `after` (two texts with the same lines that differ only at
-// the starts of lines), to be made in order as one undo step. Only the span from the first to
-// the last differing byte is replaced, so the text around it keeps its styling. The span is cut
-// in two at `caretLineStart` (where the caret's line starts in `before`), or after the span's
-// first line when the caret stands above it: undoing puts the caret at the end of what the first
-// edit brings back, so an undo returns the pupil to that place and not to the end of the file.
-std::vector<TextEdit> whitespace_edits(const QByteArray& before, const QByteArray& after,
-                                       qsizetype caretLineStart);
-// The edits point into `after`, which must outlive them.
-std::vector<TextEdit> whitespace_edits(const QByteArray& before, QByteArray&& after,
-                                       qsizetype caretLineStart) = delete;
+// The edits that make `changes` (indent_changes of `before` and `after`), to be made in order as
+// one undo step: each replaces only the blanks and tabs at the start of one line and crosses no
+// line end, so every line keeps its place and the rest of its bytes. The first edit is on the
+// caret's 0-based line `caretLine`, the others follow from the top; undoing, which takes the
+// edits back from the last to the first, so ends on the pupil's line and not at the top or the
+// end of the file. When the caret's line keeps its blanks but lies between changed lines, its
+// blanks are put back as they are, so the undo still ends there; a caret's line without blanks,
+// or above or below every change, gives the changed line nearest to it instead.
+std::vector<TextEdit> indent_edits(QByteArrayView before, QByteArrayView after,
+                                   const std::vector<IndentChange>& changes, int caretLine);

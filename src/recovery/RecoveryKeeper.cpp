@@ -92,12 +92,6 @@ void RecoveryKeeper::post(std::function<void(RecoveryStore&)> job) {
 
 void RecoveryKeeper::run() {
     RecoveryStore store(folder_);
-    QString reason;
-    // Without its lock an editor's copies would look like those of a gone one: none is written.
-    if (store.usable() && !store.takeLock(writer_.token, &reason))
-        QMetaObject::invokeMethod(
-            this, [this, reason] { writeFailed(recovery::cannot_write_text(reason)); },
-            Qt::QueuedConnection);
     if (!store.usable())
         QMetaObject::invokeMethod(
             this, [this, problem = store.problem()] { report(problem); }, Qt::QueuedConnection);
@@ -163,6 +157,17 @@ void RecoveryKeeper::writeCopy(const QByteArray& text, const QString& path, bool
     header.length = text.size();
     hasCopy_ = true;
     post([this, name, header, text](RecoveryStore& store) {
+        // Without its lock an editor's copies would look like those of a gone one: none is
+        // written. It is taken before the first copy, so a start that writes none makes no
+        // file; until then this editor has no copy another one could mistake.
+        if (store.usable() && !store.locked() && !lockTried_) {
+            lockTried_ = true;
+            QString reason;
+            if (!store.takeLock(writer_.token, &reason))
+                QMetaObject::invokeMethod(
+                    this, [this, reason] { writeFailed(recovery::cannot_write_text(reason)); },
+                    Qt::QueuedConnection);
+        }
         if (!store.locked())
             return;
         const int error = store.write(name, recovery::encode_copy(header, text));

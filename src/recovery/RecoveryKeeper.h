@@ -111,6 +111,8 @@ private:
     std::deque<std::function<void(RecoveryStore&)>> jobs_;
     bool busy_ = false;
     bool stop_ = false;
+    // Whether the writer thread tried to take this editor's lock (only it reads and writes this).
+    bool lockTried_ = false;
     QString folder_;
     std::thread thread_;
 };

@@ -141,13 +141,19 @@ TEST_F(EditCommandsTest, ReindentIsOneUndoStepAndKeepsTheCaretInItsText) {
     t.state.fullfilename = t.path("A.java");
     t.setText(messy);
     t.editor.setCaret(t.editor.lineStart(2) + 2 + 4); // after "int " on line 3
+    // Breakpoints stay on their lines.
+    t.editor.addMark(SourceEditor::Mark::Breakpoint, 2);
+    t.editor.addMark(SourceEditor::Mark::Breakpoint, 3);
     run(cmd::MainMenu1_Edit_ReindentClick);
     EXPECT_EQ(t.editor.wholeText(), "class A {\n    void f() {\n        int x = 1;\n    }\n}\n");
     EXPECT_EQ(t.editor.caret(), t.editor.lineStart(2) + 8 + 4);
     EXPECT_EQ(t.editor.bytesIn(t.editor.caret(), t.editor.caret() + 1), "x");
+    EXPECT_EQ(t.editor.markedLines(SourceEditor::Mark::Breakpoint), (QList<int>{2, 3}));
     t.editor.undoEdit();
     EXPECT_EQ(t.editor.wholeText(), messy);
     EXPECT_EQ(t.editor.lineOf(t.editor.caret()), 2) << "the undo keeps the caret's line";
+    EXPECT_EQ(t.editor.markedLines(SourceEditor::Mark::Breakpoint), (QList<int>{2, 3}));
+    t.editor.clearMarks(SourceEditor::Mark::Breakpoint);
 
     t.editor.selectRange(t.editor.lineStart(2), t.editor.lineStart(3));
     run(cmd::MainMenu1_Edit_ReindentClick);

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -285,4 +286,36 @@ TEST(RecoveryKeeper, AReadOnlyFolderIsSaidOnceAndTheFileStillSaves) {
               QStringList{cannot_write_text("файловая система только для чтения")});
     k.save();
     EXPECT_EQ(read_file(path), k.t.editor.wholeText());
+}
+
+// An editor takes its lock with its first copy: a start that writes none leaves no file in the
+// folder, and while the editor lives another one offers none of its copies; once it is gone,
+// another offers them.
+TEST(RecoveryKeeper, TheLockComesWithTheFirstCopyAndKeepsItFromOthers) {
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/varmo-mini/recovery";
+    const auto files = [&folder] {
+        return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    };
+    auto first = std::make_unique<Kept>(folder);
+    first->keeper.lookForCopies(true);
+    first->settle();
+    EXPECT_EQ(files(), QStringList());
+    first->type("class A {}");
+    first->keeper.checkpoint();
+    first->settle();
+    ASSERT_EQ(first->copies().size(), 1);
+    EXPECT_EQ(files().filter(".lock").size(), 1);
+    {
+        Kept other(folder);
+        other.keeper.lookForCopies(true);
+        other.settle();
+        EXPECT_TRUE(other.keeper.offers().isEmpty()) << "the first editor lives";
+    }
+    first.reset();
+    Kept later(folder);
+    later.keeper.lookForCopies(true);
+    later.settle();
+    ASSERT_EQ(later.keeper.offers().size(), 1);
+    EXPECT_EQ(later.textOf(later.keeper.offers().first().name), "class A {}\n");
 }

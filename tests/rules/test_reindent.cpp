@@ -106,43 +106,69 @@ TEST(Reindent, OnlyTheLinesAskedForChangeAndIndentsAreReported) {
     EXPECT_EQ(r.newIndent, (std::vector<int>{0, 0, 4, 0, 0, 0}));
 }
 
-// The edits that carry a re-indented text into the editor: made in order, they give the new
-// text; they cover only the changed span, and the first one ends where an undo leaves the caret.
-TEST(Reindent, WhitespaceEditsCoverTheChangedSpanAndEndTheFirstAtTheCaretsLine) {
-    const QByteArray before = lines({"class A {", "void f() {", "int x;", "}", "}"});
+// The edits that carry a re-indented text into the editor: one per changed line, none crossing
+// a line end, made in order they give the new text; the first stands on the caret's line, where
+// an undo, taking them back last to first, ends.
+TEST(Reindent, IndentEditsTouchOnlyLineStartsAndBeginOnTheCaretsLine) {
+    const QByteArray before =
+        lines({"class A {", "void f() {", "        int x;", "", "int y;", "}", "}", "// end"});
     const QByteArray after = reindent_java(before).text;
-    const qsizetype line2 = before.indexOf("int x;");
-    const qsizetype line1 = before.indexOf("void");
-    const qsizetype line3 = before.indexOf("}\n}");
+    ASSERT_EQ(after, lines({"class A {", "    void f() {", "        int x;", "", "        int y;",
+                            "    }", "}", "// end"}));
+    const auto start = [&before](int line) {
+        qsizetype at = 0;
+        for (int i = 0; i < line; ++i)
+            at = before.indexOf('\n', at) + 1;
+        return at;
+    };
+    const std::optional<std::vector<IndentChange>> changes = indent_changes(before, after);
+    ASSERT_TRUE(changes);
+    std::vector<int> changed;
+    for (const IndentChange& c : *changes)
+        changed.push_back(c.line);
+    EXPECT_EQ(changed, (std::vector<int>{1, 4, 5}));
+
     struct Case {
         const char* what;
-        qsizetype caretLineStart;
-        qsizetype firstEnds; // where the first edit ends, in `before`
+        int caretLine;
+        int firstLine; // the line of the first edit
         size_t count;
     };
     const Case cases[] = {
-        {"caret above the first change: cut after the first changed line", 0, line2, 2},
-        {"caret on the first changed line: the same", line1, line2, 2},
-        {"caret below it: cut at the caret's line", line2, line2, 2},
-        {"caret on the line of the last change: one edit", line3, line3, 1},
-        {"caret below every change: one edit", before.lastIndexOf("}"), line3, 1},
+        {"caret above every change: the change nearest it", 0, 1, 3},
+        {"caret on a changed line", 4, 4, 3},
+        {"caret between changes on a line that keeps its blanks: they are put back", 2, 2, 4},
+        {"caret between changes on a line without blanks: the nearest change", 3, 4, 3},
+        {"caret on the last change", 5, 5, 3},
+        {"caret below every change: the change nearest it", 7, 5, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::vector<TextEdit> edits = whitespace_edits(before, after, c.caretLineStart);
+        const std::vector<TextEdit> edits = indent_edits(before, after, *changes, c.caretLine);
         ASSERT_EQ(edits.size(), c.count);
-        EXPECT_EQ(edits.front().from, line1) << "the unchanged first line stays out";
-        EXPECT_EQ(edits.front().to, c.firstEnds);
+        EXPECT_EQ(edits.front().from, start(c.firstLine));
         QByteArray text = before;
-        for (const TextEdit& e : edits)
+        for (const TextEdit& e : edits) {
+            EXPECT_EQ(text.mid(e.from, e.to - e.from).count(' '), e.to - e.from)
+                << "only blanks are replaced";
+            EXPECT_TRUE(e.from == 0 || text[e.from - 1] == '\n') << "at the start of a line";
+            EXPECT_EQ(e.text.count(' '), e.text.size());
             text.replace(e.from, e.to - e.from, e.text.toByteArray());
+        }
         EXPECT_EQ(text, after);
     }
-    EXPECT_TRUE(whitespace_edits(after, after, 0).empty());
+
+    EXPECT_EQ(indent_changes(after, after), std::vector<IndentChange>{});
+    EXPECT_TRUE(indent_edits(after, after, {}, 0).empty());
     // Tabs turned into blanks of the same width still count as a change.
-    const QByteArray tabbed = "class A {\n\tint x;\n}\n";
+    const QByteArray tabbed = "class A {\n\tint x;\n}";
     const QByteArray blanked = reindent_java(tabbed).text;
-    const auto edits = whitespace_edits(tabbed, blanked, 0);
-    ASSERT_EQ(edits.size(), 1u);
-    EXPECT_EQ(edits[0].text, "    ");
+    const auto tabs = indent_changes(tabbed, blanked);
+    ASSERT_TRUE(tabs);
+    ASSERT_EQ(tabs->size(), 1u);
+    EXPECT_EQ(indent_edits(tabbed, blanked, *tabs, 1).front().text, "    ");
+    // Texts that differ in more than the starts of lines have no such edits.
+    EXPECT_FALSE(indent_changes("a\n  b", "a\n  c"));
+    EXPECT_FALSE(indent_changes("a\n  b", "a\nb\n"));
+    EXPECT_FALSE(indent_changes("a\n", "a"));
 }

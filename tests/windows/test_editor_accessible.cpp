@@ -1,5 +1,6 @@
 #include "editor/EditorAccessible.h"
 #include "editor/SourceEditor.h"
+#include "editor/reindent.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -173,4 +174,44 @@ TEST_F(EditorAccessibleTest, TypingAndCaretMovesAreAnnounced) {
     const QList<Heard> caret = find(QStringLiteral("caret"));
     ASSERT_FALSE(caret.isEmpty());
     EXPECT_EQ(caret.last().offset, 12);
+}
+
+// Re-indenting, and undoing it, reach assistive technology as one removal and one insertion of
+// the changed part, not one per line: a reader that applies them has the editor's text.
+TEST_F(EditorAccessibleTest, ReindentingIsAnnouncedAsOneChange) {
+    const QByteArray before =
+        QStringLiteral("// Привет\nclass Привет {\nint а;\n// ок\nint б;\n}").toUtf8();
+    const QByteArray after = reindent_java(before).text;
+    ASSERT_NE(after, before);
+    editor.setWholeText(before);
+    QApplication::processEvents();
+    QString model = text->text(0, text->characterCount());
+    const auto apply = [&](auto change) {
+        QList<Heard> events;
+        heard = &events;
+        EditorAccessible::setListener(record);
+        change();
+        QApplication::processEvents();
+        EditorAccessible::setListener(nullptr);
+        heard = nullptr;
+        int removed = 0;
+        int inserted = 0;
+        for (const Heard& h : events) {
+            if (h.kind == QStringLiteral("remove")) {
+                ++removed;
+                ASSERT_EQ(model.mid(h.offset, h.text.size()), h.text);
+                model.remove(h.offset, h.text.size());
+            } else if (h.kind == QStringLiteral("insert")) {
+                ++inserted;
+                model.insert(h.offset, h.text);
+            }
+        }
+        EXPECT_EQ(removed, 1);
+        EXPECT_EQ(inserted, 1);
+        EXPECT_EQ(model, text->text(0, text->characterCount()));
+    };
+    apply([&] { editor.replaceIndentation(after, 2); });
+    EXPECT_EQ(model, QString::fromUtf8(after));
+    apply([&] { editor.undoEdit(); });
+    EXPECT_EQ(model, QString::fromUtf8(before));
 }

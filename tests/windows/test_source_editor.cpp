@@ -2,12 +2,14 @@
 #include "core/TextFiles.h"
 #include "editor/JavaLexer.h"
 #include "editor/SourceEditor.h"
+#include "editor/reindent.h"
 #include "support/fakes.h"
 
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -632,4 +634,221 @@ TEST(JavaLexerInEditor, AJumpFarDownFoldsTheBlocksThere) {
     e.SendScintilla(QsciScintillaBase::SCI_FOLDLINE, last,
                     QsciScintillaBase::SC_FOLDACTION_CONTRACT);
     EXPECT_FALSE(e.SendScintilla(QsciScintillaBase::SCI_GETLINEVISIBLE, last + 1));
+}
+
+namespace {
+
+// A class whose lines lost their indentation, with blanks inside a block comment and a text
+// block (styled as comment and string, not as code), a tab, and far more lines than a view shows.
+QByteArray flat_class() {
+    QByteArray text = "/**\n * The class.\n */\npublic class A {\n";
+    for (int i = 0; i < 120; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        text += "/* a comment\n   over two lines */\nint f" + n + "(int x) {\n\tif (x > " + n +
+                ")\nreturn x; // n\nString s = \"\"\"\n    kept  " + n + "\n  \"\"\";\nreturn " +
+                n + ";\n}\n";
+    }
+    return text + "}";
+}
+
+// What lexing the editor's text from its start gives: the style of every byte, and the state
+// and fold level of every line.
+void expect_styled_as_lexed(SourceEditor& e) {
+    using Sci = QsciScintillaBase;
+    const QByteArray text = e.documentBytes().toByteArray();
+    const QByteArray styles = JavaLexer::styleBytes(text);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        ASSERT_EQ(e.SendScintilla(Sci::SCI_GETSTYLEAT, (unsigned long)i), long(styles[i]))
+            << "byte " << i;
+    SourceEditor fresh;
+    fresh.setWholeText(text);
+    fresh.SendScintilla(Sci::SCI_COLOURISE, 0, -1);
+    for (int line = 0; line < e.lineCount(); ++line) {
+        ASSERT_EQ(e.SendScintilla(Sci::SCI_GETFOLDLEVEL, line),
+                  fresh.SendScintilla(Sci::SCI_GETFOLDLEVEL, line))
+            << "line " << line;
+        ASSERT_EQ(e.SendScintilla(Sci::SCI_GETLINESTATE, line),
+                  fresh.SendScintilla(Sci::SCI_GETLINESTATE, line))
+            << "line " << line;
+    }
+}
+
+} // namespace
+
+// Re-indenting replaces only the blanks that begin lines: the text styled before stays styled as
+// lexing it gives, without lexing it again, and every line keeps its folds and its marks (a
+// runtime-error mark goes with an edit of its line). Undo and redo do the same, and the undo
+// ends on the caret's line. Whether the view stood at the end (all styled) or at the top (only
+// its part styled), the rest styled later is right too.
+TEST(SourceEditorIndentation, ReplacingLineStartsKeepsStylesFoldsAndMarks) {
+    using Sci = QsciScintillaBase;
+    using Mark = SourceEditor::Mark;
+    const QByteArray flat = flat_class();
+    const QByteArray indented = reindent_java(flat).text;
+    ASSERT_NE(indented, flat);
+    for (const bool atEnd : {true, false}) {
+        SCOPED_TRACE(atEnd ? "view at the end" : "view at the top");
+        ShownEditor s;
+        SourceEditor& e = *s.editor;
+        e.setWholeText(flat);
+        const int caretLine = e.lineCount() - 5;
+        e.setCaret(atEnd ? e.byteLength() : 0);
+        QApplication::processEvents();
+        const long length = e.SendScintilla(Sci::SCI_GETLENGTH);
+        ASSERT_EQ(e.SendScintilla(Sci::SCI_GETENDSTYLED) == length, atEnd);
+        // Marks on lines that change ("int f3(...)", "return x;") and on one that does not.
+        const int changed = 4 + 3 * 9 + 3;
+        const int runtime = 4 + 3 * 9 + 4;
+        const int same = 4 + 3 * 9;
+        ASSERT_NE(flat.split('\n')[changed], indented.split('\n')[changed]);
+        ASSERT_NE(flat.split('\n')[runtime], indented.split('\n')[runtime]);
+        ASSERT_EQ(flat.split('\n')[same], indented.split('\n')[same]);
+        e.addMark(Mark::Breakpoint, changed);
+        e.addMark(Mark::CompileError, changed);
+        e.addMark(Mark::Breakpoint, caretLine);
+        e.addMark(Mark::RuntimeError, runtime);
+        e.addMark(Mark::RuntimeError, same);
+        QSignalSpy cleared(&e, &SourceEditor::marksClearedByEdit);
+
+        const auto check = [&](const QByteArray& text) {
+            EXPECT_EQ(e.documentBytes(), text);
+            if (atEnd) {
+                EXPECT_EQ(e.SendScintilla(Sci::SCI_GETENDSTYLED), e.byteLength())
+                    << "the text styled before needs no styling";
+            }
+            e.SendScintilla(Sci::SCI_COLOURISE, e.SendScintilla(Sci::SCI_GETENDSTYLED), -1);
+            expect_styled_as_lexed(e);
+            EXPECT_EQ(e.markedLines(Mark::Breakpoint), (QList<int>{changed, caretLine}));
+            EXPECT_EQ(e.markedLines(Mark::CompileError), QList<int>{changed});
+            EXPECT_EQ(e.markedLines(Mark::RuntimeError), QList<int>{same});
+        };
+        e.replaceIndentation(indented, caretLine);
+        check(indented);
+        EXPECT_EQ(cleared.count(), 1);
+        e.setCaret(atEnd ? e.byteLength() : 0);
+        QApplication::processEvents();
+        e.undoEdit();
+        check(flat);
+        EXPECT_EQ(e.lineOf(e.caret()), caretLine);
+        e.redoEdit();
+        check(indented);
+        EXPECT_EQ(e.lineCount(), int(indented.count('\n')) + 1);
+    }
+}
+
+// A note's part travels with its text when the line is re-indented: read while the caret stays
+// on it, gone once the caret leaves.
+TEST(SourceEditorIndentation, ANoteKeepsItsPartThroughReindenting) {
+    ShownEditor s;
+    SourceEditor& e = *s.editor;
+    const QByteArray before = "class A {\nint xyz;\n}";
+    e.setWholeText(before);
+    const qsizetype word = before.indexOf("xyz");
+    e.setCaret(word);
+    e.showNote(word, QStringLiteral("Заметка"), {word, word + 3});
+    const QByteArray after = reindent_java(before).text;
+    e.replaceIndentation(after, 1);
+    const qsizetype moved = after.indexOf("xyz");
+    e.setCaret(moved + 3);
+    QApplication::processEvents();
+    EXPECT_EQ(e.accessibleDescription(), QStringLiteral("Заметка"));
+    e.setCaret(moved - 1);
+    QApplication::processEvents();
+    EXPECT_EQ(e.accessibleDescription(), QString());
+}
+
+// The editor pairs brackets itself, exactly as Scintilla does: by style (a brace in a string or a
+// comment pairs only with those there), all six kinds and angle brackets, a bracket without a
+// pair, and counting every bracket of the text not yet styled.
+TEST(SourceEditorBraces, PairsAsScintillaDoes) {
+    using Sci = QsciScintillaBase;
+    const QByteArray text = "class A<T> {\n  int[] a = {1, 2};\n  String s = \"{ ) \\\" }\";\n"
+                            "  char c = '}'; // } (\n  /* { */ void f(int x) { if (x > 0) { g(); "
+                            "} }\n  } } (]\n  <\xd0\x96>\n";
+    SourceEditor e;
+    e.setWholeText(text);
+    const QByteArray doc = e.documentBytes().toByteArray();
+    const auto compare = [&](const char* state) {
+        SCOPED_TRACE(state);
+        for (qsizetype at = 0; at < doc.size(); ++at)
+            ASSERT_EQ(e.matchingBrace(at),
+                      e.SendScintilla(Sci::SCI_BRACEMATCH, (unsigned long)at, 0L))
+                << "at " << at << " '" << doc[at] << "'";
+    };
+    compare("nothing styled");
+    e.SendScintilla(Sci::SCI_COLOURISE, 0, doc.indexOf("char"));
+    compare("styled to the middle");
+    e.SendScintilla(Sci::SCI_COLOURISE, 0, -1);
+    compare("all styled");
+    EXPECT_EQ(e.matchingBrace(doc.indexOf('{')), doc.indexOf("  } } (]") + 2) << "the class";
+    EXPECT_EQ(e.matchingBrace(-1), -1);
+    EXPECT_EQ(e.matchingBrace(doc.size()), -1);
+}
+
+namespace {
+
+// Whether the character at a position is drawn in the colour of a shown bracket pair (black)
+// rather than that of a comment (green).
+bool drawn_black(SourceEditor& e, qsizetype position) {
+    QApplication::processEvents();
+    const QImage shot = e.viewport()->grab().toImage();
+    const QRect box = e.characterRect(position);
+    int black = 0;
+    int green = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            black += c.red() < 64 && c.green() < 64 && c.blue() < 64 ? 1 : 0;
+            green += c.green() > 96 && c.red() < 64 && c.blue() < 64 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(black + green, 0) << "nothing drawn at " << position;
+    return black > green;
+}
+
+} // namespace
+
+// The bracket beside the caret and its pair are drawn in the text's own black (here inside a
+// comment, which is green), and follow the caret and the text.
+TEST(SourceEditorBraces, TheBracketAtTheCaretAndItsPairAreShown) {
+    ShownEditor s;
+    SourceEditor& e = *s.editor;
+    e.setWholeText("// x{a}");
+    e.setCaret(0);
+    EXPECT_FALSE(drawn_black(e, 4));
+    EXPECT_FALSE(drawn_black(e, 6));
+    e.setCaret(7); // after the closing brace
+    EXPECT_TRUE(drawn_black(e, 4));
+    EXPECT_TRUE(drawn_black(e, 6));
+    // A brace put in between: the closing brace pairs with it now.
+    e.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 5, "{");
+    e.setCaret(8);
+    EXPECT_FALSE(drawn_black(e, 4));
+    EXPECT_TRUE(drawn_black(e, 5));
+    EXPECT_TRUE(drawn_black(e, 7));
+    e.setCaret(1);
+    EXPECT_FALSE(drawn_black(e, 7));
+    // A brace without a pair gets one when its pair is typed after the caret.
+    e.setWholeText("// x{a");
+    e.setCaret(5);
+    EXPECT_TRUE(drawn_black(e, 4));
+    e.SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, 1, "}");
+    EXPECT_EQ(e.caret(), 5);
+    EXPECT_TRUE(drawn_black(e, 6));
+}
+
+// Re-indenting moves the pair shown with its text.
+TEST(SourceEditorBraces, ThePairShownMovesWithReindenting) {
+    ShownEditor s;
+    SourceEditor& e = *s.editor;
+    const QByteArray before = "class A {\n// x{a}\n}";
+    e.setWholeText(before);
+    e.setCaret(before.indexOf("a}") + 2);
+    EXPECT_TRUE(drawn_black(e, before.indexOf("{a}")));
+    const QByteArray after = reindent_java(before).text;
+    e.replaceIndentation(after, 1);
+    e.setCaret(after.indexOf("a}") + 2);
+    EXPECT_TRUE(drawn_black(e, after.indexOf("{a}")));
+    EXPECT_TRUE(drawn_black(e, after.indexOf("a}") + 1));
+    EXPECT_FALSE(drawn_black(e, after.indexOf("x{")));
 }
