@@ -272,10 +272,34 @@ QStringList checker_arguments(const QString& jar, ArchiveUse use, const QString&
     return args;
 }
 
-QString checker_archive_name(const QByteArray& jdkRelease, qint64 jarSize, qint64 jarTime) {
+QString checker_archive_key(const QByteArray& jdkRelease, const QString& jarRealPath,
+                            qint64 jarSize, qint64 jarTime) {
     QCryptographicHash digest(QCryptographicHash::Sha256);
     digest.addData(jdkRelease);
-    digest.addData(QByteArray::number(jarSize) + ' ' + QByteArray::number(jarTime));
-    return QStringLiteral("varmo-check-%1.jsa")
-        .arg(QString::fromLatin1(digest.result().toHex().left(20)));
+    digest.addData(jarRealPath.toUtf8() + '\n' + QByteArray::number(jarSize) + ' ' +
+                   QByteArray::number(jarTime));
+    return QString::fromLatin1(digest.result().toHex().left(20));
+}
+
+QString checker_archive_file_name(const QString& key, qint64 archiveSize) {
+    return QStringLiteral("varmo-check-%1-%2.jsa").arg(key).arg(archiveSize);
+}
+
+bool is_whole_checker_archive(const QString& key, const QString& fileName, qint64 size,
+                              const QByteArray& head) {
+    // The magic numbers of HotSpot's static and dynamic archives, little-endian.
+    static const QByteArray staticMagic("\xa2\xab\x0b\xf0", 4);
+    static const QByteArray dynamicMagic("\xa8\xab\x0b\xf0", 4);
+    return size > 0 && fileName == checker_archive_file_name(key, size) &&
+           (head.startsWith(staticMagic) || head.startsWith(dynamicMagic));
+}
+
+QString installed_archive_folder(const QString& jarRealPath) {
+    static const QLatin1String tail("/lib/varmo-mini/varmo-check.jar");
+    if (!jarRealPath.startsWith(QLatin1Char('/')) || !jarRealPath.endsWith(tail))
+        return QString();
+    QString prefix = jarRealPath.chopped(tail.size());
+    if (prefix.endsWith(QLatin1String("/usr")))
+        prefix.chop(4);
+    return prefix + QStringLiteral("/var/cache/varmo-mini");
 }
