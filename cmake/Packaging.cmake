@@ -169,9 +169,12 @@ It also builds jars with manifests, writes launcher settings, finds the
 modules a program needs with jdeps, writes a jlink runtime script, runs
 JavaFX, Swing, applet and JShell programs, and exports HTML. Every text
 of the program is Russian.]=])
+# postinst also makes the checker's class-data archives in /var/cache/varmo-mini, again when a
+# JDK in /usr/lib/jvm changes (triggers); prerm and postrm remove them.
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
     ${CMAKE_SOURCE_DIR}/packaging/conffiles ${CMAKE_SOURCE_DIR}/packaging/preinst
-    ${CMAKE_SOURCE_DIR}/packaging/postinst ${CMAKE_SOURCE_DIR}/packaging/postrm)
+    ${CMAKE_SOURCE_DIR}/packaging/postinst ${CMAKE_SOURCE_DIR}/packaging/prerm
+    ${CMAKE_SOURCE_DIR}/packaging/postrm ${CMAKE_SOURCE_DIR}/packaging/triggers)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)

@@ -30,7 +30,7 @@ check() { # check DESCRIPTION COMMAND...
 }
 
 check "the launcher passes shellcheck" shellcheck --shell=sh --severity=style "$launcher"
-for s in preinst postinst postrm; do
+for s in preinst postinst prerm postrm; do
     check "the package's $s passes shellcheck" shellcheck --shell=sh "$source_dir/packaging/$s"
 done
 
