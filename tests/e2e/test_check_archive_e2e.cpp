@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <utime.h>
 
 namespace {
@@ -275,6 +276,9 @@ TEST(CheckArchive, ABrokenArchiveIsNeverUsedAndTheUsersOwnIsMadeAgain) {
 // the JVM crashes on it before its first answer, and the helper starts again without it; the
 // marks come all the same, and the user's copy of it is gone.
 TEST(CheckArchive, AHelperThatDiesOnItsArchiveStartsAgainWithoutIt) {
+    // The JVM that crashes leaves no core dump behind.
+    const rlimit noCore{0, 0};
+    ASSERT_EQ(::setrlimit(RLIMIT_CORE, &noCore), 0);
     ScratchInstall s;
     QTemporaryDir sample;
     const QString whole = make_archive("/bin/java", s.jar, sample.path());

@@ -780,6 +780,40 @@ public final class VarmoCheck {
         members.complete(folder, "", "Train.java", bytes, source.indexOf("sb.append"), true);
     }
 
+    /**
+     * Where the machine has cores to spare, a thread of its own checks a small sample while the
+     * first request is worked on: the classes both need are loaded and set up, and the methods
+     * both run are compiled, by whichever comes first, so the first answer comes sooner. On a
+     * machine of two cores the check and the compiler's thread already fill them.
+     */
+    static void warmUp(JavaCompiler compiler) {
+        if (Runtime.getRuntime().availableProcessors() < 4)
+            return;
+        Thread t = new Thread(() -> {
+            String sample = "import java.util.*;\n"
+                    + "public class Warm {\n"
+                    + "    static int f(int x) {\n"
+                    + "        List<Integer> list = new ArrayList<>();\n"
+                    + "        for (int i = 0; i < x; i++) list.add(i * 2);\n"
+                    + "        return list.size() + String.valueOf(x).length();\n"
+                    + "    }\n"
+                    + "    public static void main(String[] args) {\n"
+                    + "        System.out.println(f(3) + Math.max(1, 2));\n"
+                    + "        int y = \"s\";\n"
+                    + "    }\n"
+                    + "}\n";
+            try {
+                // In the folder the helper runs in, which the first check reads too.
+                new VarmoCheck(compiler).check("", "", "Warm.java",
+                        sample.getBytes(StandardCharsets.UTF_8));
+            } catch (RuntimeException e) {
+                // Only a head start: the requests are answered all the same.
+            }
+        }, "warm-up");
+        t.setDaemon(true);
+        t.start();
+    }
+
     public static void main(String[] args) throws IOException {
         JavaCompiler compiler = ToolProvider.getSystemJavaCompiler();
         if (compiler == null) {
@@ -792,6 +826,7 @@ public final class VarmoCheck {
             train(checker, members);
             return;
         }
+        warmUp(compiler);
         DataInputStream in = new DataInputStream(new BufferedInputStream(System.in, 1 << 16));
         DataOutputStream stdout =
                 new DataOutputStream(new BufferedOutputStream(System.out, 1 << 16));
