@@ -23,6 +23,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -256,7 +257,11 @@ int main(int argc, char** argv) {
          [&] { return first(newUser, true); },
          {}},
         {"first check, helper start included, without any archive (none made at install)",
-         [&] { return first(checker_arguments(installed), false); },
+         [&] {
+             return first(
+                 checker_arguments(installed, ArchiveUse::None, {}, QThread::idealThreadCount()),
+                 false);
+         },
          {}},
         {"first check, helper start included, with the user's own archive (the training's)",
          [&] { return first(ownArchive, false); },

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <csignal>
 #include <sys/prctl.h>
@@ -31,6 +32,7 @@ CheckArchive::~CheckArchive() {
         training_->kill();
         training_->waitForFinished(1000);
         QFile::remove(part_);
+        QFile::remove(classList_);
     }
 }
 
@@ -86,8 +88,9 @@ QStringList CheckArchive::arguments(const QString& java, const QString& jar) {
             if (!inUse_.isEmpty())
                 break;
         }
-        arguments_ = inUse_.isEmpty() ? checker_arguments(jarReal_)
-                                      : checker_arguments(jarReal_, ArchiveUse::Read, inUse_);
+        arguments_ = inUse_.isEmpty()
+                         ? checker_arguments(jarReal_, ArchiveUse::None, {}, cores())
+                         : checker_arguments(jarReal_, ArchiveUse::Read, inUse_, cores());
     }
     return arguments_;
 }
@@ -98,7 +101,11 @@ void CheckArchive::refuse() {
     if (QFileInfo(inUse_).absolutePath() == userFolder())
         QFile::remove(inUse_);
     inUse_.clear();
-    arguments_ = checker_arguments(jarReal_);
+    arguments_ = checker_arguments(jarReal_, ArchiveUse::None, {}, cores());
+}
+
+int CheckArchive::cores() {
+    return QThread::idealThreadCount();
 }
 
 void CheckArchive::makeIfMissing() {
@@ -108,42 +115,60 @@ void CheckArchive::makeIfMissing() {
     tried_ = true;
     if (!QDir().mkpath(folder))
         return;
-    // Written under a name of its own and renamed when whole, so a helper never reads half an
-    // archive and two editors training at once do not meet.
-    part_ =
+    // Written under names of their own and the archive renamed when whole, so a helper never
+    // reads half an archive and two editors training at once do not meet.
+    const QString part =
         folder +
-        QStringLiteral("/varmo-check-%1.%2.part").arg(key_).arg(QCoreApplication::applicationPid());
+        QStringLiteral("/varmo-check-%1.%2").arg(key_).arg(QCoreApplication::applicationPid());
+    classList_ = part + QStringLiteral(".classes.part");
+    part_ = part + QStringLiteral(".part");
     // Parts left by an editor that was killed while its training ran: a training takes
     // seconds, so an old part is nobody's.
     const QDir dir(folder);
     for (const QFileInfo& old : dir.entryInfoList({QStringLiteral("*.part")}, QDir::Files))
         if (old.lastModified().secsTo(QDateTime::currentDateTime()) > 600)
             QFile::remove(old.absoluteFilePath());
-    training_ = new QProcess(this);
+    // The training run lists the classes the helper loads; the second run writes them into
+    // the archive.
+    runStep(checker_arguments(jarReal_, ArchiveUse::Train, classList_, cores()), [this] {
+        runStep(checker_dump_arguments(jarReal_, classList_, part_), [this] { endTraining(true); });
+    });
+}
+
+void CheckArchive::runStep(const QStringList& arguments, const std::function<void()>& next) {
+    QProcess* step = new QProcess(this);
+    training_ = step;
     // The JVM lists every class it leaves out of an archive: nothing anyone needs to read.
-    training_->setStandardOutputFile(QProcess::nullDevice());
-    training_->setStandardErrorFile(QProcess::nullDevice());
-    training_->setProcessEnvironment(child_environment());
-    training_->setWorkingDirectory(folder);
+    step->setStandardOutputFile(QProcess::nullDevice());
+    step->setStandardErrorFile(QProcess::nullDevice());
+    step->setProcessEnvironment(child_environment());
+    step->setWorkingDirectory(QFileInfo(part_).absolutePath());
     // The training ends with the editor, even when the editor is killed, and gives way to
     // everything else the machine does.
-    training_->setChildProcessModifier([] {
+    step->setChildProcessModifier([] {
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         ::setpriority(PRIO_PROCESS, 0, 19);
     });
-    connect(training_, &QProcess::finished, this, [this](int code, QProcess::ExitStatus how) {
-        endTraining(how == QProcess::NormalExit && code == 0);
+    connect(step, &QProcess::finished, this,
+            [this, step, next](int code, QProcess::ExitStatus how) {
+                step->deleteLater();
+                training_ = nullptr;
+                if (how == QProcess::NormalExit && code == 0)
+                    next();
+                else
+                    endTraining(false);
+            });
+    connect(step, &QProcess::errorOccurred, this, [this, step](QProcess::ProcessError e) {
+        if (e != QProcess::FailedToStart)
+            return;
+        step->deleteLater();
+        training_ = nullptr;
+        endTraining(false);
     });
-    connect(training_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
-        if (e == QProcess::FailedToStart)
-            endTraining(false);
-    });
-    training_->start(java_, checker_arguments(jarReal_, ArchiveUse::Write, part_));
+    step->start(java_, arguments);
 }
 
 void CheckArchive::endTraining(bool succeeded) {
-    training_->deleteLater();
-    training_ = nullptr;
     bool made = false;
     const QFileInfo part(part_);
     if (succeeded && part.size() > 0) {
@@ -158,5 +183,6 @@ void CheckArchive::endTraining(bool succeeded) {
         made = QFile::rename(part_, dir.filePath(checker_archive_file_name(key_, part.size())));
     }
     QFile::remove(part_);
+    QFile::remove(classList_);
     Q_EMIT trained(made);
 }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QProcess;
 
 // The class-data archive of the checker helper: a helper started from it starts quicker and
@@ -49,8 +51,14 @@ Q_SIGNALS:
     void trained(bool made);
 
 private:
-    // The training ended, `succeeded` when the JVM ended normally: the archive is put in place.
+    // Runs one JVM of the training with `arguments`, then `next` when it ended normally, else
+    // ends the training.
+    void runStep(const QStringList& arguments, const std::function<void()>& next);
+    // The training ended, `succeeded` when both JVMs ended normally: the archive is put in
+    // place.
     void endTraining(bool succeeded);
+    // The cores the helper may use (which decides its compiler threads).
+    static int cores();
 
     QString java_;
     QString jar_;
@@ -58,7 +66,9 @@ private:
     QString key_;
     QString inUse_;
     QStringList arguments_;
-    // Where the running training writes; renamed to the archive's name when whole.
+    // Where the running training writes the class list and the archive; the archive is
+    // renamed to its name when whole.
+    QString classList_;
     QString part_;
     QProcess* training_ = nullptr;
     bool tried_ = false;

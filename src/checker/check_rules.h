@@ -95,15 +95,25 @@ bool is_checkable_name(const QString& fileName);
 QString checker_messages_path(const QString& programFolder);
 
 // How the helper's start uses a class-data archive of its classes (which makes it start
-// quicker and smaller): not at all, from the archive, or by a training run that writes it.
-enum class ArchiveUse { None, Read, Write };
+// quicker and smaller): not at all, from the archive, or by a training run that lists the
+// classes it loads for the archive (ArchiveUse::Train; checker_dump_arguments then writes it).
+enum class ArchiveUse { None, Read, Train };
 
 // The arguments `java` is started with to run the helper `jar`: a small heap, the quick
-// compiler only and the serial collector, so the helper stays light beside the pupil's programs.
-// The JVM's own messages (a stale archive's warning among them) go to standard error, never
-// among the answers. A training run (ArchiveUse::Write) checks a sample and ends.
+// compiler only and the serial collector, so the helper stays light beside the pupil's programs;
+// where the machine has more than two cores (`cores`), a second compiler thread, and
+// everywhere methods compiled after fewer calls than the JVM's default, so that the compiler's
+// first run on a text is compiled sooner. The JVM's own messages (a stale archive's warning
+// among them) go to standard error, never among the answers. A training run checks a sample,
+// writes the list of the classes it loaded to `file` and ends; a read names the archive `file`.
 QStringList checker_arguments(const QString& jar, ArchiveUse use = ArchiveUse::None,
-                              const QString& archive = QString());
+                              const QString& file = QString(), int cores = 2);
+
+// The arguments of the JVM run that writes the static class-data archive `archive` of the
+// classes in `classList` (a training run's list) for the helper `jar`, for a helper started
+// with checker_arguments. tools/checker/make-check-archive makes archives the same way.
+QStringList checker_dump_arguments(const QString& jar, const QString& classList,
+                                   const QString& archive);
 
 // The key of the helper's class-data archive for one JDK and one helper jar: a digest of the
 // JDK's "release" file (its version and build), the jar's real path and its size and time, so a

@@ -5,6 +5,7 @@
 #include "checker/CheckClient.h"
 #include "checker/CheckMarks.h"
 #include "checker/check_rules.h"
+#include "commands/qt_printers.h"
 #include "core/Shared.h"
 #include "support/fakes.h"
 #include "support/real_tools.h"
@@ -196,14 +197,14 @@ TEST(CheckArchive, ABuildsArchiveServesItsFolderAndAMovedFolderTrainsTheUsersOwn
     for (const QString& jar : {built, link}) {
         CheckArchive archive;
         EXPECT_EQ(archive.arguments("/bin/java", jar),
-                  checker_arguments(built, ArchiveUse::Read, made));
+                  helper_arguments(built, ArchiveUse::Read, made));
     }
 
     const QString moved = place.filePath("moved/varmo-check.jar");
     ASSERT_TRUE(copy_keeping_time(built, moved));
     ASSERT_TRUE(QFile::copy(made, place.filePath("moved/" + QFileInfo(made).fileName())));
     CheckArchive archive;
-    EXPECT_EQ(archive.arguments("/bin/java", moved), checker_arguments(moved));
+    EXPECT_EQ(archive.arguments("/bin/java", moved), helper_arguments(moved));
     QSignalSpy trained(&archive, &CheckArchive::trained);
     archive.makeIfMissing();
     ASSERT_TRUE(trained.wait(120000));
@@ -249,7 +250,7 @@ TEST(CheckArchive, ABrokenArchiveIsNeverUsedAndTheUsersOwnIsMadeAgain) {
             write_file(bad, c.content);
             CheckArchive archive;
             const QStringList arguments = archive.arguments("/bin/java", s.jar);
-            EXPECT_EQ(arguments, checker_arguments(s.jar));
+            EXPECT_EQ(arguments, helper_arguments(s.jar));
             TestBench t;
             CheckClient client;
             client.setCommand("/bin/java", arguments);

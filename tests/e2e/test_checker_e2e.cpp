@@ -368,16 +368,16 @@ TEST(CheckerHelper, TheClassArchiveIsMadeOnceAndNeitherItNorABrokenOneChangesAnA
         client.setCommand(QStringLiteral("/bin/java"), arguments);
         return answer_text(check(client, t.path(""), "", "Main.java", broken));
     };
-    const QString plain = answerWith(checker_arguments(jar));
+    const QString plain = answerWith(helper_arguments(jar));
     ASSERT_TRUE(plain.contains("compiler.err.prob.found.req")) << plain.toStdString();
 
     const QString junk = t.path("junk.jsa");
     write_file(junk, QByteArray(4096, 'x'));
-    EXPECT_EQ(answerWith(checker_arguments(jar, ArchiveUse::Read, junk)), plain);
+    EXPECT_EQ(answerWith(helper_arguments(jar, ArchiveUse::Read, junk)), plain);
 
     CheckArchive archive;
     const QStringList before = archive.arguments(QStringLiteral("/bin/java"), jar);
-    EXPECT_EQ(before, checker_arguments(jar)) << "no archive yet";
+    EXPECT_EQ(before, helper_arguments(jar)) << "no archive yet";
     // A part left by an editor killed an hour ago while it trained, and an archive named as
     // before the names held the archive's size.
     const QString folder = cache.path() + "/Varmo-mini";
@@ -403,7 +403,7 @@ TEST(CheckerHelper, TheClassArchiveIsMadeOnceAndNeitherItNorABrokenOneChangesAnA
 
     CheckArchive next;
     const QStringList after = next.arguments(QStringLiteral("/bin/java"), jar);
-    EXPECT_EQ(after, checker_arguments(jar, ArchiveUse::Read, made));
+    EXPECT_EQ(after, helper_arguments(jar, ArchiveUse::Read, made));
     EXPECT_EQ(next.archiveInUse(), made);
     EXPECT_EQ(answerWith(after), plain);
     qunsetenv("XDG_CACHE_HOME");

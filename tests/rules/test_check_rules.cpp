@@ -320,9 +320,30 @@ TEST(CheckRules, HelperArgumentsForEachUseOfTheArchive) {
     const QStringList read = checker_arguments(jar, ArchiveUse::Read, "/c/a b.jsa");
     EXPECT_EQ(read.mid(read.size() - 3),
               (QStringList{"-XX:SharedArchiveFile=/c/a b.jsa", "-jar", jar}));
-    const QStringList write = checker_arguments(jar, ArchiveUse::Write, "/c/t.part");
-    EXPECT_EQ(write.mid(write.size() - 4),
-              (QStringList{"-XX:ArchiveClassesAtExit=/c/t.part", "-jar", jar, "--train"}));
+    const QStringList train = checker_arguments(jar, ArchiveUse::Train, "/c/t.classes.part");
+    EXPECT_EQ(train.mid(train.size() - 4),
+              (QStringList{"-XX:DumpLoadedClassList=/c/t.classes.part", "-jar", jar, "--train"}));
+
+    // The archive is written for the collector and the largest heap the helper runs with, and
+    // for the class path "-jar" gives.
+    const QStringList dump = checker_dump_arguments(jar, "/c/t.classes.part", "/c/t.part");
+    for (const char* same : {"-XX:+UseSerialGC", "-Xmx256m"}) {
+        EXPECT_TRUE(plain.contains(same)) << same;
+        EXPECT_TRUE(dump.contains(same)) << same;
+    }
+    EXPECT_TRUE(dump.contains("-Xshare:dump"));
+    EXPECT_TRUE(dump.contains("-XX:SharedClassListFile=/c/t.classes.part"));
+    EXPECT_TRUE(dump.contains("-XX:SharedArchiveFile=/c/t.part"));
+    EXPECT_EQ(dump.mid(dump.size() - 2), (QStringList{"-cp", jar}));
+}
+
+// A second compiler thread only where the machine has more than two cores.
+TEST(CheckRules, HelperCompilerThreadsFollowTheCores) {
+    for (const auto& [cores, threads] :
+         {std::pair{1, "1"}, std::pair{2, "1"}, std::pair{3, "2"}, std::pair{16, "2"}}) {
+        const QStringList args = checker_arguments("/j.jar", ArchiveUse::None, {}, cores);
+        EXPECT_TRUE(args.contains(QStringLiteral("-XX:CICompilerCount=") + threads)) << cores;
+    }
 }
 
 // One archive per JDK build and helper at one place: another JDK release, or a helper at

@@ -781,13 +781,13 @@ public final class VarmoCheck {
     }
 
     /**
-     * Where the machine has cores to spare, a thread of its own checks a small sample while the
-     * first request is worked on: the classes both need are loaded and set up, and the methods
-     * both run are compiled, by whichever comes first, so the first answer comes sooner. On a
-     * machine of two cores the check and the compiler's thread already fill them.
+     * Where the machine has more than two cores, a thread of its own checks a small sample
+     * while the first request is worked on: the classes both need are loaded and set up, and
+     * the methods both run are compiled, by whichever comes first, so the first answer comes
+     * sooner. On a machine of two cores the check and the compiler's thread already fill them.
      */
     static void warmUp(JavaCompiler compiler) {
-        if (Runtime.getRuntime().availableProcessors() < 4)
+        if (Runtime.getRuntime().availableProcessors() <= 2)
             return;
         Thread t = new Thread(() -> {
             String sample = "import java.util.*;\n"
