@@ -126,8 +126,8 @@ public final class VarmoCheck {
     /**
      * What the JDK's own modules hold, package by package, as the compiler listed it: the JDK
      * does not change under a running helper, so each package is listed once, not at every
-     * check (listing a package of the JDK's image takes a good part of a warm check). One per
-     * file manager; the class path (the source's folder) is listed anew every time.
+     * check (the listings of the JDK's image took a tenth of a warm check). One per file
+     * manager; the class path (the source's folder) is listed anew every time.
      */
     static final class SystemListings {
         private final Map<String, List<JavaFileObject>> listed = new HashMap<>();
