@@ -16,6 +16,11 @@ import java.nio.charset.CharsetDecoder;
 import java.nio.charset.CoderResult;
 import java.nio.charset.CodingErrorAction;
 import java.nio.charset.StandardCharsets;
+import java.nio.file.DirectoryStream;
+import java.nio.file.FileSystem;
+import java.nio.file.FileSystems;
+import java.nio.file.Files;
+import java.nio.file.Path;
 import java.nio.file.Paths;
 import java.util.ArrayList;
 import java.util.HashMap;
@@ -781,10 +786,12 @@ public final class VarmoCheck {
     }
 
     /**
-     * Where the machine has more than two cores, a thread of its own checks a small sample
-     * while the first request is worked on: the classes both need are loaded and set up, and
-     * the methods both run are compiled, by whichever comes first, so the first answer comes
-     * sooner. On a machine of two cores the check and the compiler's thread already fill them.
+     * Where the machine has more than two cores, a thread of its own reads what every check
+     * reads first of the JDK's image (the modules' descriptions, the packages of java.lang,
+     * java.util and java.io) and checks a small sample while the first request is worked on: the
+     * classes both need are loaded and set up, and the methods both run are compiled, by
+     * whichever comes first, so the first answer comes sooner. On a machine of two cores the
+     * check and the compiler's thread already fill them.
      */
     static void warmUp(JavaCompiler compiler) {
         if (Runtime.getRuntime().availableProcessors() <= 2)
@@ -802,6 +809,27 @@ public final class VarmoCheck {
                     + "        int y = \"s\";\n"
                     + "    }\n"
                     + "}\n";
+            try {
+                FileSystem image = FileSystems.getFileSystem(URI.create("jrt:/"));
+                try (DirectoryStream<Path> modules =
+                        Files.newDirectoryStream(image.getPath("/modules"))) {
+                    for (Path module : modules) {
+                        Path descriptor = module.resolve("module-info.class");
+                        if (Files.exists(descriptor))
+                            Files.readAllBytes(descriptor);
+                    }
+                }
+                for (String pkg : new String[] {"lang", "util", "io", "lang/invoke",
+                             "lang/annotation", "lang/constant"}) {
+                    try (DirectoryStream<Path> files = Files.newDirectoryStream(
+                                 image.getPath("/modules/java.base/java/" + pkg))) {
+                        for (Path f : files)
+                            f.getFileName();
+                    }
+                }
+            } catch (IOException | RuntimeException e) {
+                // An image laid out otherwise: the sample still warms the rest.
+            }
             try {
                 // In the folder the helper runs in, which the first check reads too.
                 new VarmoCheck(compiler).check("", "", "Warm.java",
