@@ -68,6 +68,7 @@ set(VARMO_CHANGELOG_GZ ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
 set(VARMO_KEYLIST ${CMAKE_SOURCE_DIR}/share/key_java.ini)
 set(VARMO_COMMAND ${CMAKE_SOURCE_DIR}/packaging/varmo-mini)
 set(VARMO_ETC_README ${CMAKE_SOURCE_DIR}/packaging/etc-README)
+set(VARMO_ARCHIVE_MAKER ${CMAKE_SOURCE_DIR}/tools/checker/make-check-archive)
 add_custom_command(OUTPUT ${VARMO_CHANGELOG_GZ}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
     COMMAND sh -c "gzip -9n < \"$1\" > \"$2\"" sh ${CMAKE_SOURCE_DIR}/packaging/changelog
@@ -83,6 +84,7 @@ install(CODE "
     set(VARMO_KEYLIST \"${VARMO_KEYLIST}\")
     set(VARMO_COMMAND \"${VARMO_COMMAND}\")
     set(VARMO_ETC_README \"${VARMO_ETC_README}\")
+    set(VARMO_ARCHIVE_MAKER \"${VARMO_ARCHIVE_MAKER}\")
 ")
 install(CODE [[
     if(VARMO_PACKAGE STREQUAL "portable")
@@ -94,6 +96,10 @@ install(CODE [[
                               WORLD_READ WORLD_EXECUTE)
         file(WRITE "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/share/varmo-mini/version"
              "${VARMO_VERSION}\n")
+        # What the package's maintainer script makes the checker's class-data archives with.
+        file(INSTALL "${VARMO_ARCHIVE_MAKER}" DESTINATION "${CMAKE_INSTALL_PREFIX}/share/varmo-mini"
+             FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                              WORLD_READ WORLD_EXECUTE)
         file(INSTALL "${VARMO_KEYLIST}" DESTINATION "${VARMO_ETC_DIR}")
         file(INSTALL "${VARMO_ETC_README}" DESTINATION "${VARMO_ETC_DIR}" RENAME README)
         # file(INSTALL) adds DESTDIR itself; the links are made by hand, so they get it here.
@@ -163,9 +169,12 @@ It also builds jars with manifests, writes launcher settings, finds the
 modules a program needs with jdeps, writes a jlink runtime script, runs
 JavaFX, Swing, applet and JShell programs, and exports HTML. Every text
 of the program is Russian.]=])
+# postinst also makes the checker's class-data archives in /var/cache/varmo-mini, again when a
+# JDK in /usr/lib/jvm changes (triggers); prerm and postrm remove them.
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
     ${CMAKE_SOURCE_DIR}/packaging/conffiles ${CMAKE_SOURCE_DIR}/packaging/preinst
-    ${CMAKE_SOURCE_DIR}/packaging/postinst ${CMAKE_SOURCE_DIR}/packaging/postrm)
+    ${CMAKE_SOURCE_DIR}/packaging/postinst ${CMAKE_SOURCE_DIR}/packaging/prerm
+    ${CMAKE_SOURCE_DIR}/packaging/postrm ${CMAKE_SOURCE_DIR}/packaging/triggers)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)

@@ -100,6 +100,7 @@ void CheckClient::start() {
     if (givenUp_)
         return;
     process_ = new QProcess(this);
+    answered_ = false;
     process_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_->setProcessEnvironment(child_environment());
     connect(process_, &QProcess::readyReadStandardOutput, this, &CheckClient::onReadyRead);
@@ -152,15 +153,21 @@ void CheckClient::onReadyRead() {
             say(QStringLiteral("Проверка кода: непонятный ответ программы проверки"));
             ++restarts_;
             stopProcess();
+            Q_EMIT died(answered_);
             if (restarts_ > 1) {
                 givenUp_ = true;
                 Q_EMIT unavailable(QStringLiteral("непонятный ответ программы проверки"));
+            } else if (!checks_.waiting.isEmpty()) {
+                // Started once more, as after a death, and the check is asked again.
+                start();
+                sendNext();
             }
             return;
         }
         if (!frame)
             return;
         restarts_ = 0;
+        answered_ = true;
         if (checkAnswer) {
             checks_.inFlight.clear();
             if (checkAnswer->id == checks_.newestId)
@@ -184,6 +191,7 @@ void CheckClient::onEnded(const QString& why) {
     p->disconnect(this);
     p->deleteLater();
     lost();
+    Q_EMIT died(answered_);
 
     if (failedToStart || restarts_ >= 1) {
         givenUp_ = true;

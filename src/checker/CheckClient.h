@@ -53,6 +53,10 @@ Q_SIGNALS:
     void ended();
     // The helper cannot help (one line on standard error says why as well).
     void unavailable(const QString& why);
+    // The helper died or gave an answer that is none; `hadAnswered` when it had answered since
+    // it started. Emitted before the client starts it again, so a command set now is the one
+    // it starts with.
+    void died(bool hadAnswered);
 
 private:
     void start();
@@ -84,4 +88,6 @@ private:
     Slot completions_;
     int restarts_ = 0;
     bool givenUp_ = false;
+    // The running helper has answered since it started.
+    bool answered_ = false;
 };

@@ -219,10 +219,19 @@ CheckClient* CheckMarks::helper() {
             clearMarks();
             gotoAfterCheck_ = GotoAfterCheck::Nothing;
         });
+        // A helper that dies before its first answer may have been killed by its archive (the
+        // JVM crashes on some broken ones): it starts again without one.
+        connect(client_, &CheckClient::died, this, [this](bool hadAnswered) {
+            if (hadAnswered || archive_->archiveInUse().isEmpty())
+                return;
+            archive_->refuse();
+            client_->setCommand(java_, archive_->arguments(java_, jar_));
+        });
     }
     // The same java the run command starts.
-    const QString java = tool_path(s, s.dirjdk, s.st_java);
-    client_->setCommand(java, archive_->arguments(java, jar));
+    java_ = tool_path(s, s.dirjdk, s.st_java);
+    jar_ = jar;
+    client_->setCommand(java_, archive_->arguments(java_, jar_));
     client_->setFolder(s.workdir.path());
     return client_->givenUp() ? nullptr : client_;
 }

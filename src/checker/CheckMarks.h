@@ -121,6 +121,9 @@ private:
     bool messagesLoaded_ = false;
     QString messagesFile_;
     QString jarPath_;
+    // The java and the helper jar the helper was last set up with.
+    QString java_;
+    QString jar_;
     QHash<QString, QString> table_;
     QList<CheckDiagnostic> shown_;
     QStringList messages_;

@@ -241,19 +241,22 @@ bool is_checkable_name(const QString& fileName) {
     return fileName.isEmpty() || fileName.endsWith(QLatin1String(".java"));
 }
 
-QStringList checker_arguments(const QString& jar, ArchiveUse use, const QString& archive) {
+QStringList checker_arguments(const QString& jar, ArchiveUse use, const QString& file, int cores) {
     // The heap starts small with a fixed young generation: one check of a pupil's file allocates
     // about 15 MB and keeps a few, so an eden of 18 MB and survivor spaces that hold what a check
     // keeps mean about one quick collection a check and nothing promoted early. Left to its
     // default the young generation is a third of the maximum, and the helper touches (and keeps
     // resident) all of it; a fixed one also halves the time a large text's check takes.
-    // One compiler thread (C1 only) leaves the second core of a lab machine to the check itself,
-    // and the first check comes sooner; without the performance-data file the helper leaves
-    // nothing in the temporary folder and maps a page less.
+    // One compiler thread (C1 only) leaves the second core of a lab machine to the check itself;
+    // with more cores a second one compiles the compiler's methods while the first check runs
+    // them. A fifth of the usual calls before a method is compiled brings the compiled code to
+    // the first check sooner. Without the performance-data file the helper leaves nothing in
+    // the temporary folder and maps a page less.
     QStringList args{QStringLiteral("-XX:+UseSerialGC"),
                      QStringLiteral("-Xshare:auto"),
                      QStringLiteral("-XX:TieredStopAtLevel=1"),
-                     QStringLiteral("-XX:CICompilerCount=1"),
+                     QStringLiteral("-XX:CICompilerCount=%1").arg(cores > 2 ? 2 : 1),
+                     QStringLiteral("-XX:CompileThresholdScaling=0.2"),
                      QStringLiteral("-XX:-UsePerfData"),
                      QStringLiteral("-Xms36m"),
                      QStringLiteral("-Xmn24m"),
@@ -263,19 +266,58 @@ QStringList checker_arguments(const QString& jar, ArchiveUse use, const QString&
                      QStringLiteral("-Xlog:disable"),
                      QStringLiteral("-Xlog:all=warning:stderr")};
     if (use == ArchiveUse::Read)
-        args << QStringLiteral("-XX:SharedArchiveFile=") + archive;
-    else if (use == ArchiveUse::Write)
-        args << QStringLiteral("-XX:ArchiveClassesAtExit=") + archive;
+        args << QStringLiteral("-XX:SharedArchiveFile=") + file;
+    else if (use == ArchiveUse::Train)
+        args << QStringLiteral("-XX:DumpLoadedClassList=") + file;
     args << QStringLiteral("-jar") << jar;
-    if (use == ArchiveUse::Write)
+    if (use == ArchiveUse::Train)
         args << QStringLiteral("--train");
     return args;
 }
 
-QString checker_archive_name(const QByteArray& jdkRelease, qint64 jarSize, qint64 jarTime) {
+QStringList checker_dump_arguments(const QString& jar, const QString& classList,
+                                   const QString& archive) {
+    // The collector and the largest heap decide the archive's layout: the helper's own. The
+    // class path is the jar's, as "-jar" gives it.
+    return {QStringLiteral("-XX:+UseSerialGC"),
+            QStringLiteral("-Xmx256m"),
+            QStringLiteral("-Xlog:disable"),
+            QStringLiteral("-Xlog:all=error:stderr"),
+            QStringLiteral("-Xshare:dump"),
+            QStringLiteral("-XX:SharedClassListFile=") + classList,
+            QStringLiteral("-XX:SharedArchiveFile=") + archive,
+            QStringLiteral("-cp"),
+            jar};
+}
+
+QString checker_archive_key(const QByteArray& jdkRelease, const QString& jarRealPath,
+                            qint64 jarSize, qint64 jarTime) {
     QCryptographicHash digest(QCryptographicHash::Sha256);
     digest.addData(jdkRelease);
-    digest.addData(QByteArray::number(jarSize) + ' ' + QByteArray::number(jarTime));
-    return QStringLiteral("varmo-check-%1.jsa")
-        .arg(QString::fromLatin1(digest.result().toHex().left(20)));
+    digest.addData(jarRealPath.toUtf8() + '\n' + QByteArray::number(jarSize) + ' ' +
+                   QByteArray::number(jarTime));
+    return QString::fromLatin1(digest.result().toHex().left(20));
+}
+
+QString checker_archive_file_name(const QString& key, qint64 archiveSize) {
+    return QStringLiteral("varmo-check-%1-%2.jsa").arg(key).arg(archiveSize);
+}
+
+bool is_whole_checker_archive(const QString& key, const QString& fileName, qint64 size,
+                              const QByteArray& head) {
+    // The magic numbers of HotSpot's static and dynamic archives, little-endian.
+    static const QByteArray staticMagic("\xa2\xab\x0b\xf0", 4);
+    static const QByteArray dynamicMagic("\xa8\xab\x0b\xf0", 4);
+    return size > 0 && fileName == checker_archive_file_name(key, size) &&
+           (head.startsWith(staticMagic) || head.startsWith(dynamicMagic));
+}
+
+QString installed_archive_folder(const QString& jarRealPath) {
+    static const QLatin1String tail("/lib/varmo-mini/varmo-check.jar");
+    if (!jarRealPath.startsWith(QLatin1Char('/')) || !jarRealPath.endsWith(tail))
+        return QString();
+    QString prefix = jarRealPath.chopped(tail.size());
+    if (prefix.endsWith(QLatin1String("/usr")))
+        prefix.chop(4);
+    return prefix + QStringLiteral("/var/cache/varmo-mini");
 }

@@ -95,17 +95,49 @@ bool is_checkable_name(const QString& fileName);
 QString checker_messages_path(const QString& programFolder);
 
 // How the helper's start uses a class-data archive of its classes (which makes it start
-// quicker and smaller): not at all, from the archive, or by a training run that writes it.
-enum class ArchiveUse { None, Read, Write };
+// quicker and smaller): not at all, from the archive, or by a training run that lists the
+// classes it loads for the archive (ArchiveUse::Train; checker_dump_arguments then writes it).
+enum class ArchiveUse { None, Read, Train };
 
 // The arguments `java` is started with to run the helper `jar`: a small heap, the quick
-// compiler only and the serial collector, so the helper stays light beside the pupil's programs.
-// The JVM's own messages (a stale archive's warning among them) go to standard error, never
-// among the answers. A training run (ArchiveUse::Write) checks a sample and ends.
+// compiler only and the serial collector, so the helper stays light beside the pupil's programs;
+// where the machine has more than two cores (`cores`), a second compiler thread, and
+// everywhere methods compiled after fewer calls than the JVM's default, so that the compiler's
+// first run on a text is compiled sooner. The JVM's own messages (a stale archive's warning
+// among them) go to standard error, never among the answers. A training run checks a sample,
+// writes the list of the classes it loaded to `file` and ends; a read names the archive `file`.
 QStringList checker_arguments(const QString& jar, ArchiveUse use = ArchiveUse::None,
-                              const QString& archive = QString());
+                              const QString& file = QString(), int cores = 2);
 
-// The name of the helper's class-data archive for one JDK and one helper: it holds a digest of
-// the JDK's "release" file (its version and build) and of the helper jar's size and time, so a
-// JDK update or a new helper leads to a new archive, never to a stale one.
-QString checker_archive_name(const QByteArray& jdkRelease, qint64 jarSize, qint64 jarTime);
+// The arguments of the JVM run that writes the static class-data archive `archive` of the
+// classes in `classList` (a training run's list) for the helper `jar`, for a helper started
+// with checker_arguments. tools/checker/make-check-archive makes archives the same way.
+QStringList checker_dump_arguments(const QString& jar, const QString& classList,
+                                   const QString& archive);
+
+// The key of the helper's class-data archive for one JDK and one helper jar: a digest of the
+// JDK's "release" file (its version and build), the jar's real path and its size and time, so a
+// JDK update, a new helper or a helper at another place (a moved program folder) leads to
+// another archive, never to a stale one: the JVM refuses an archive made for a jar at another
+// path, and would take one made by a JDK of the same build that another "release" names.
+// tools/checker/make-check-archive, which makes the archives of an install and of a build,
+// writes the same rule in shell.
+QString checker_archive_key(const QByteArray& jdkRelease, const QString& jarRealPath,
+                            qint64 jarSize, qint64 jarTime);
+
+// The file name of an archive: its key and its own size in bytes, "varmo-check-KEY-SIZE.jsa".
+// The JVM maps an archive without checking its length and crashes on one cut short, so an
+// archive is used only when the file still has the size it was made with.
+QString checker_archive_file_name(const QString& key, qint64 archiveSize);
+
+// Whether a file named `fileName`, `size` bytes long and beginning with `head`, is a whole
+// archive for `key`: the name is the key's with this size, and the file begins as the JVM's
+// class-data archives do (a static or a dynamic one).
+bool is_whole_checker_archive(const QString& key, const QString& fileName, qint64 size,
+                              const QByteArray& head);
+
+// Where an install keeps the archives it made for the helper jar at `jarRealPath`: for
+// ROOT/usr/lib/varmo-mini/varmo-check.jar the cache folder ROOT/var/cache/varmo-mini (the same
+// rule by which the launcher finds /etc/varmo-mini), for PREFIX/lib/varmo-mini/varmo-check.jar
+// PREFIX/var/cache/varmo-mini; "" for a jar anywhere else.
+QString installed_archive_folder(const QString& jarRealPath);

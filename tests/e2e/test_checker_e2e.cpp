@@ -345,13 +345,18 @@ QString answer_text(const std::optional<CheckAnswer>& a) {
 
 } // namespace
 
-// The helper's class-data archive: made once by a training run into the user's cache, then
-// read by the next helper. Neither that archive nor a broken one changes an answer, and the
-// JVM's complaint about the broken one stays off the answers' channel.
+// The user's own class-data archive, for a helper that has none beside it or from an install:
+// made once by a training run into the user's cache, then read by the next helper. Neither
+// that archive nor a broken one changes an answer, and the JVM's complaint about the broken
+// one stays off the answers' channel.
 TEST(CheckerHelper, TheClassArchiveIsMadeOnceAndNeitherItNorABrokenOneChangesAnAnswer) {
     TestBench t;
     QTemporaryDir cache;
     qputenv("XDG_CACHE_HOME", cache.path().toUtf8());
+    // A helper of its own folder, where no build made an archive.
+    const QString jar = t.path("helper/varmo-check.jar");
+    QDir().mkpath(t.path("helper"));
+    ASSERT_TRUE(QFile::copy(helper_jar(), jar));
     const QByteArray broken = "public class Main {\n"
                               "    public static void main(String[] a) {\n"
                               "        int x = \"text\";\n"
@@ -363,19 +368,21 @@ TEST(CheckerHelper, TheClassArchiveIsMadeOnceAndNeitherItNorABrokenOneChangesAnA
         client.setCommand(QStringLiteral("/bin/java"), arguments);
         return answer_text(check(client, t.path(""), "", "Main.java", broken));
     };
-    const QString plain = answerWith(checker_arguments(helper_jar()));
+    const QString plain = answerWith(helper_arguments(jar));
     ASSERT_TRUE(plain.contains("compiler.err.prob.found.req")) << plain.toStdString();
 
     const QString junk = t.path("junk.jsa");
     write_file(junk, QByteArray(4096, 'x'));
-    EXPECT_EQ(answerWith(checker_arguments(helper_jar(), ArchiveUse::Read, junk)), plain);
+    EXPECT_EQ(answerWith(helper_arguments(jar, ArchiveUse::Read, junk)), plain);
 
     CheckArchive archive;
-    const QStringList before = archive.arguments(QStringLiteral("/bin/java"), helper_jar());
-    EXPECT_EQ(before, checker_arguments(helper_jar())) << "no archive yet";
-    // A part left by an editor killed an hour ago while it trained.
-    QDir().mkpath(cache.path() + "/Varmo-mini");
-    const QString leftOver = cache.path() + "/Varmo-mini/varmo-check-old.jsa.99.part";
+    const QStringList before = archive.arguments(QStringLiteral("/bin/java"), jar);
+    EXPECT_EQ(before, helper_arguments(jar)) << "no archive yet";
+    // A part left by an editor killed an hour ago while it trained, and an archive named as
+    // before the names held the archive's size.
+    const QString folder = cache.path() + "/Varmo-mini";
+    QDir().mkpath(folder);
+    const QString leftOver = folder + "/varmo-check-old.jsa.99.part";
     write_file(leftOver, "half");
     {
         QFile f(leftOver);
@@ -383,20 +390,21 @@ TEST(CheckerHelper, TheClassArchiveIsMadeOnceAndNeitherItNorABrokenOneChangesAnA
         f.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
                       QFileDevice::FileModificationTime);
     }
+    write_file(folder + "/varmo-check-0123456789abcdef0123.jsa", "old");
     QSignalSpy trained(&archive, &CheckArchive::trained);
     archive.makeIfMissing();
     ASSERT_TRUE(trained.wait(120000));
     EXPECT_TRUE(trained.first().first().toBool());
-    const QString made = CheckArchive::pathFor(QStringLiteral("/bin/java"), helper_jar(),
-                                               cache.path() + "/Varmo-mini");
-    ASSERT_TRUE(QFileInfo::exists(made)) << made.toStdString();
-    EXPECT_EQ(QDir(cache.path() + "/Varmo-mini").entryList(QDir::Files),
-              QStringList{QFileInfo(made).fileName()})
-        << "no part file is left, nor the old one";
+    const QString made =
+        CheckArchive::findIn(folder, CheckArchive::keyFor(QStringLiteral("/bin/java"), jar));
+    ASSERT_FALSE(made.isEmpty());
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QFileInfo(made).fileName()})
+        << "no part file is left, nor the old ones";
 
     CheckArchive next;
-    const QStringList after = next.arguments(QStringLiteral("/bin/java"), helper_jar());
-    EXPECT_EQ(after, checker_arguments(helper_jar(), ArchiveUse::Read, made));
+    const QStringList after = next.arguments(QStringLiteral("/bin/java"), jar);
+    EXPECT_EQ(after, helper_arguments(jar, ArchiveUse::Read, made));
+    EXPECT_EQ(next.archiveInUse(), made);
     EXPECT_EQ(answerWith(after), plain);
     qunsetenv("XDG_CACHE_HOME");
 }

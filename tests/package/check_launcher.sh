@@ -30,7 +30,7 @@ check() { # check DESCRIPTION COMMAND...
 }
 
 check "the launcher passes shellcheck" shellcheck --shell=sh --severity=style "$launcher"
-for s in preinst postinst postrm; do
+for s in preinst postinst prerm postrm; do
     check "the package's $s passes shellcheck" shellcheck --shell=sh "$source_dir/packaging/$s"
 done
 
@@ -109,6 +109,9 @@ for f in Varmo-mini Запуск0 ЗапускFX0 Varmo.png varmo-check.jar varm
     doc/jlink_command.pdf; do
     check "the copy holds $f as installed" cmp -s "$tree/usr/lib/varmo-mini/$f" "$own/$f"
 done
+# The package's class-data archive of the checker is made for the installed jar's path.
+check "the checker's jar is a link to the installed one" \
+    test "$(readlink "$own/varmo-check.jar")" = "$tree/usr/lib/varmo-mini/varmo-check.jar"
 check "the executable and the launchers stay executable" \
     test -x "$own/Varmo-mini" -a -x "$own/Запуск0" -a -x "$own/ЗапускFX0"
 check "the lab's keyword list is copied as a file" \
@@ -143,8 +146,14 @@ chown -R 65534:65534 "$own"
 before=$(cd "$own" && sha256sum jdk.ini key_java.ini first.java Varmo-mini.desktop заметки.txt)
 check "a start of the same version changes no copied file" start -- a.java
 check "so a file the user changed stays as it is" grep -qx 'changed by the user' "$own/Varmo.png"
+# A folder an older launcher made holds a copy of the checker's jar.
+rm -f "$own/varmo-check.jar"
+cp -p "$tree/usr/lib/varmo-mini/varmo-check.jar" "$own/varmo-check.jar"
+chown 65534:65534 "$own/varmo-check.jar"
 set_version "$tree" 2.0.03
 check "a start after an upgrade runs" start -- a.java
+check "the checker's jar became a link to the installed one" \
+    test "$(readlink "$own/varmo-check.jar")" = "$tree/usr/lib/varmo-mini/varmo-check.jar"
 check "the executable is the new one" cmp -s "$tree/usr/lib/varmo-mini/Varmo-mini" "$own/Varmo-mini"
 check "the other copied files are refreshed" cmp -s "$tree/usr/lib/varmo-mini/Varmo.png" "$own/Varmo.png"
 check "the user's jdk.ini, keyword list, first.java, desktop entry and own files stay" \

@@ -17,6 +17,7 @@ session_pid=
 mounts=()
 cleanup() {
     [[ -n "$program_pid" ]] && kill "$program_pid" 2>/dev/null
+    [[ -n "${watcher_pid:-}" ]] && kill "$watcher_pid" 2>/dev/null
     [[ -n "$session_pid" ]] && kill -- -"$session_pid" 2>/dev/null
     local m
     for m in "${mounts[@]}"; do umount "$m" 2>/dev/null || true; done
@@ -62,7 +63,8 @@ for f in ./usr/bin/varmo-mini ./usr/lib/varmo-mini/Varmo-mini ./usr/lib/varmo-mi
     ./usr/lib/varmo-mini/checker_messages.ini \
     ./usr/share/applications/varmo-mini.desktop \
     ./usr/share/icons/hicolor/128x128/apps/varmo-mini.png \
-    ./usr/share/doc/varmo-mini/copyright ./usr/share/doc/varmo-mini/changelog.Debian.gz; do
+    ./usr/share/doc/varmo-mini/copyright ./usr/share/doc/varmo-mini/changelog.Debian.gz \
+    ./usr/share/varmo-mini/make-check-archive; do
     check "package holds $f" has "$f"
 done
 # The installed program reads the lab's defaults through links, for when it starts from there.
@@ -80,6 +82,9 @@ check "package marks its program folder as started through the launcher" \
 check "nothing under /opt" lacks "./opt"
 check "the lab's files are conffiles" test "$(dpkg-deb -I "$deb" conffiles | sort)" = \
     $'/etc/varmo-mini/README\n/etc/varmo-mini/key_java.ini'
+check "the package's trigger watches the JDKs' folder" \
+    test "$(dpkg-deb -I "$deb" triggers)" = 'interest-noawait /usr/lib/jvm'
+check "nothing under /var: the archives are made at install" lacks "./var"
 
 field() { dpkg-deb -f "$deb" "$1"; }
 for dep in libqt6widgets6 libqscintilla2-qt6-15 qt6-translations-l10n fonts-liberation2; do
@@ -114,6 +119,12 @@ check "binary is stripped" bash -c "! file -L '$x/usr/lib/varmo-mini/Varmo-mini'
 check "/usr/bin/varmo-mini is the launcher, executable" bash -c \
     "cmp -s '$x/usr/bin/varmo-mini' '$source_dir/packaging/varmo-mini' && test \"\$(stat -c %a '$x/usr/bin/varmo-mini')\" = 755"
 check "the launcher passes shellcheck as packaged" shellcheck --shell=sh "$x/usr/bin/varmo-mini"
+dpkg-deb -e "$deb" "$work/control"
+for script in preinst postinst prerm postrm; do
+    check "the package's $script passes shellcheck as packaged" shellcheck --shell=sh "$work/control/$script"
+done
+check "the archive maker passes shellcheck as packaged" \
+    shellcheck --shell=sh "$x/usr/share/varmo-mini/make-check-archive"
 check "the marker names the package's command" \
     test "$(cat "$x/usr/lib/varmo-mini/.launcher"; echo .)" = $'/usr/bin/varmo-mini\n.'
 check "the package records its version for the launcher" \
@@ -181,7 +192,27 @@ check "  the lab's folder and the program folder are gone" \
 # --- The pupil: the installed package used by uid 65534 through /usr/bin/varmo-mini ------------
 root="$work/root"
 prog="$root/usr/lib/varmo-mini"
+cache="$root/var/cache/varmo-mini"
+# The machine's JDK, as the scratch root sees it: its folder in /usr/lib/jvm.
+jdk=$(dirname "$(dirname "$(readlink -f "$(command -v javac)")")")
+mkdir -p "$root/usr/lib/jvm"
+ln -s "$jdk" "$root/usr/lib/jvm/$(basename "$jdk")"
+# Stand-ins for the package's dependencies: dpkg leaves the triggers of a package whose
+# dependencies are missing pending, and the package's trigger is checked below.
+for name in $(field Depends | tr ',' '\n' | sed 's/[(|].*//' | tr -d ' '); do
+    mkdir -p "$work/stub/$name/DEBIAN"
+    printf '%s\n' "Package: $name" 'Version: 99' 'Architecture: all' \
+        'Maintainer: Varmo-mini team <varmo-mini@example.org>' \
+        'Description: stands in for the real package' >"$work/stub/$name/DEBIAN/control"
+    dpkg-deb --root-owner-group -b "$work/stub/$name" "$work/stub/$name.deb" >/dev/null
+done
+check "the dependencies' stand-ins install" dpkg_in "$root" -i "$work"/stub/*.deb
 check "installs" dpkg_in "$root" -i "$deb"
+archives() { (cd "$cache" 2>/dev/null && ls varmo-check-*.jsa 2>/dev/null); }
+check "postinst made the checker's class-data archive for the JDK" test "$(archives | wc -l)" = 1
+check "  in a cache folder everybody reads, as a file everybody reads" \
+    test "$(stat -c %a "$cache")" = 755 -a "$(stat -c %a "$cache/$(archives)")" = 644
+archive_made=$(archives)
 snapshot() { (cd "$prog" && find . -printf '%p %m %s %T@ %l\n' | sort && sha256sum Varmo-mini); }
 installed_before=$(snapshot)
 
@@ -300,10 +331,35 @@ session() {
     [[ $status -eq 0 ]] || { cat driver.err program.err >&2; return 1; }
 }
 read_back() { grep -F "$1=" driver.out | head -n 1 | cut -d= -f2-; }
+# While a session runs: the first checker helper of the pupil's for the installed ROOT, its
+# command line and the class-data archives its JVM has mapped (those the JVM took), into
+# $work/helper.txt.
+watcher_pid=
+watch_helper() { # watch_helper ROOT
+    : >"$work/helper.txt"
+    (
+        for _ in $(seq 900); do
+            for p in $(pgrep -u 65534 -f -- "-jar $1/usr/lib/varmo-mini/varmo-check.jar"); do
+                sleep 1
+                { tr '\0' ' ' <"/proc/$p/cmdline" && echo &&
+                    grep -o '/[^ ]*\.jsa$' "/proc/$p/maps" | sort -u; } >"$work/helper.txt" 2>/dev/null &&
+                    exit 0
+            done
+            sleep 0.1
+        done
+    ) &
+    watcher_pid=$!
+}
+helper_seen() { # helper_seen: waits for the watcher; false when it saw no helper
+    wait "$watcher_pid"
+    watcher_pid=
+    [[ -s "$work/helper.txt" ]]
+}
 main='*' # the main window's caption is the file's path
 
 # The completion list comes from the lab's list, the first toolbar button makes the scratch
 # file, «Параметры» saves (the terminal: the test's stand-in) and the keyword window saves.
+watch_helper "$root"
 check "the pupil starts the program and uses it" session "$pupil" "$data" -- "$lesson/Hello.java" \
     "click|$main|Редактор" "key|ctrl+Home" "key|End" "key|ctrl+space" "key|Return" "read|$main|Редактор" \
     "click|$main|Открыть" "read|$main|Редактор" \
@@ -313,6 +369,11 @@ check "the pupil starts the program and uses it" session "$pupil" "$data" -- "$l
     "set|Список ключевых слов|Слово|словоученика" "click|Список ключевых слов|Добавить" \
     "click|Список ключевых слов|Сохранить" "sleep|1"
 check "  the launcher said nothing" bash -c "! grep -q '^varmo-mini:' '$work/program.err'"
+check "  the checker's helper ran" helper_seen
+check "  from the archive the install made, which its JVM mapped" \
+    grep -qxF "$cache/$archive_made" "$work/helper.txt"
+grep -qxF "$cache/$archive_made" "$work/helper.txt" || cat "$work/helper.txt" >&2
+check "  and nothing was trained into the pupil's cache" test ! -e "$pupil/.cache/Varmo-mini"
 check "  the lab's keyword list completed the word" grep -q '^Редактор=abstract' driver.out
 check "  the scratch-file button made first.java in the pupil's folder" test -s "$own/first.java"
 check "  and opened it" bash -c "grep -F 'Редактор=' driver.out | sed -n 2p | grep -qF 'public class first{'"
@@ -358,6 +419,32 @@ own2="$pupil2/.local/share/varmo-mini"
 check "a new pupil starts the program" session "$pupil2" -- "$lesson/Hello.java" "read|$main|Редактор"
 check "  the lab's jdk.ini was copied to them" cmp -s "$root/etc/varmo-mini/jdk.ini" "$own2/jdk.ini"
 
+# A JDK installed or removed sets off the package's trigger: the archives are made again, one
+# for each JDK. This one is the machine's JDK with another release file (and its own java, so
+# that its real path lies there): another JDK to the editor.
+fake="$work/fake-jdk"
+lab_jdk="$fake/usr/lib/jvm/varmo-lab-jdk"
+mkdir -p "$fake/DEBIAN" "$lab_jdk/bin"
+printf '%s\n' 'Package: varmo-lab-jdk' 'Version: 1.0' \
+    "Architecture: $(dpkg-deb -f "$deb" Architecture)" \
+    'Maintainer: Varmo-mini team <varmo-mini@example.org>' \
+    "Description: the machine's JDK under another name" >"$fake/DEBIAN/control"
+for entry in "$jdk"/*; do
+    case ${entry##*/} in
+    bin | release) ;;
+    *) ln -s "$entry" "$lab_jdk/${entry##*/}" ;;
+    esac
+done
+cp "$jdk/bin/java" "$lab_jdk/bin/java"
+ln -s "$jdk/bin/javac" "$lab_jdk/bin/javac"
+sed 's/^JAVA_RUNTIME_VERSION="/JAVA_RUNTIME_VERSION="99-lab-/' "$jdk/release" >"$lab_jdk/release"
+dpkg-deb --root-owner-group -b "$fake" "$work/fake-jdk.deb" >/dev/null
+check "a JDK package installs" dpkg_in "$root" -i "$work/fake-jdk.deb"
+check "  the trigger made an archive for it beside the first" test "$(archives | wc -l)" = 2
+check "  and kept the first" test -f "$cache/$archive_made"
+check "the JDK package is removed" dpkg_in "$root" -r varmo-lab-jdk
+check "  the trigger took its archive away again" test "$(archives)" = "$archive_made"
+
 # An upgrade reaches the pupil: the new executable, their own files kept.
 users_files=$(cd "$own" && sha256sum jdk.ini first.java key_java.ini Varmo-mini.desktop)
 inode=$(stat -c %i "$own/Varmo-mini")
@@ -384,9 +471,35 @@ else
     echo "skipped: the noexec home needs root to mount"
 fi
 
+# A read-only /var/cache: the install makes no archive and fails not; the pupil's helper starts
+# without one (and trains the pupil's own, as without the package's).
+if [[ $(id -u) -eq 0 ]]; then
+    roroot="$work/roroot"
+    mkdir -p "$roroot/var/cache" "$roroot/usr/lib/jvm"
+    ln -s "$jdk" "$roroot/usr/lib/jvm/$(basename "$jdk")"
+    mount -t tmpfs -o ro,mode=755 tmpfs "$roroot/var/cache"
+    mounts+=("$roroot/var/cache")
+    check "installs with /var/cache read-only" dpkg_in "$roroot" -i "$deb"
+    check "  and made no archive" test ! -e "$roroot/var/cache/varmo-mini"
+    pupil4="$work/четвёртый"
+    mkdir -p "$pupil4"
+    chown 65534:65534 "$pupil4"
+    watch_helper "$roroot"
+    session_command="$roroot/usr/bin/varmo-mini"
+    check "  a pupil starts the program there" session "$pupil4" -- "$lesson/Hello.java" \
+        "read|$main|Редактор" "sleep|2"
+    session_command=
+    check "  the pupil's helper ran" helper_seen
+    check "  without an archive" bash -c "! grep -q 'SharedArchiveFile' '$work/helper.txt'"
+else
+    echo "skipped: the read-only /var/cache needs root to mount"
+fi
+
 # Remove and purge: the lab's settings go with purge only, the pupils' folders stay theirs.
+check "the upgrade's archive is there" test "$(archives | wc -l)" = 1
 check "removes" dpkg_in "$root" -r varmo-mini
 check "remove takes the program away" test ! -e "$prog/Varmo-mini"
+check "remove takes the checker's archives and their folder away" test ! -e "$cache"
 check "remove keeps the lab's jdk.ini and keyword list" \
     test -f "$root/etc/varmo-mini/jdk.ini" -a -f "$root/etc/varmo-mini/key_java.ini"
 check "purges" dpkg_in "$root" -P varmo-mini

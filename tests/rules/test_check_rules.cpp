@@ -2,7 +2,9 @@
 // wording of compiler diagnostics.
 #include "checker/check_rules.h"
 
+#include <QCryptographicHash>
 #include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -318,21 +320,97 @@ TEST(CheckRules, HelperArgumentsForEachUseOfTheArchive) {
     const QStringList read = checker_arguments(jar, ArchiveUse::Read, "/c/a b.jsa");
     EXPECT_EQ(read.mid(read.size() - 3),
               (QStringList{"-XX:SharedArchiveFile=/c/a b.jsa", "-jar", jar}));
-    const QStringList write = checker_arguments(jar, ArchiveUse::Write, "/c/t.part");
-    EXPECT_EQ(write.mid(write.size() - 4),
-              (QStringList{"-XX:ArchiveClassesAtExit=/c/t.part", "-jar", jar, "--train"}));
+    const QStringList train = checker_arguments(jar, ArchiveUse::Train, "/c/t.classes.part");
+    EXPECT_EQ(train.mid(train.size() - 4),
+              (QStringList{"-XX:DumpLoadedClassList=/c/t.classes.part", "-jar", jar, "--train"}));
+
+    // The archive is written for the collector and the largest heap the helper runs with, and
+    // for the class path "-jar" gives.
+    const QStringList dump = checker_dump_arguments(jar, "/c/t.classes.part", "/c/t.part");
+    for (const char* same : {"-XX:+UseSerialGC", "-Xmx256m"}) {
+        EXPECT_TRUE(plain.contains(same)) << same;
+        EXPECT_TRUE(dump.contains(same)) << same;
+    }
+    EXPECT_TRUE(dump.contains("-Xshare:dump"));
+    EXPECT_TRUE(dump.contains("-XX:SharedClassListFile=/c/t.classes.part"));
+    EXPECT_TRUE(dump.contains("-XX:SharedArchiveFile=/c/t.part"));
+    EXPECT_EQ(dump.mid(dump.size() - 2), (QStringList{"-cp", jar}));
 }
 
-// One archive per JDK build and helper: another JDK release, or a helper of another size or
-// time, names another archive; the same ones name the same.
-TEST(CheckRules, ArchiveNameFollowsTheJdkAndTheHelper) {
+// A second compiler thread only where the machine has more than two cores.
+TEST(CheckRules, HelperCompilerThreadsFollowTheCores) {
+    for (const auto& [cores, threads] :
+         {std::pair{1, "1"}, std::pair{2, "1"}, std::pair{3, "2"}, std::pair{16, "2"}}) {
+        const QStringList args = checker_arguments("/j.jar", ArchiveUse::None, {}, cores);
+        EXPECT_TRUE(args.contains(QStringLiteral("-XX:CICompilerCount=") + threads)) << cores;
+    }
+}
+
+// One archive per JDK build and helper at one place: another JDK release, or a helper at
+// another path or of another size or time, has another key; the same ones have the same.
+TEST(CheckRules, ArchiveKeyFollowsTheJdkAndTheHelperAndItsPlace) {
     const QByteArray jdk = "JAVA_VERSION=\"17.0.21.1\"\nJAVA_RUNTIME_VERSION=\"17.0.21.1+2\"\n";
-    const QString name = checker_archive_name(jdk, 1000, 1700000000);
-    EXPECT_EQ(name, checker_archive_name(jdk, 1000, 1700000000));
-    EXPECT_TRUE(name.startsWith("varmo-check-") && name.endsWith(".jsa")) << name.toStdString();
+    const QString jar = "/usr/lib/varmo-mini/varmo-check.jar";
+    const QString key = checker_archive_key(jdk, jar, 1000, 1700000000);
+    EXPECT_EQ(key, checker_archive_key(jdk, jar, 1000, 1700000000));
+    EXPECT_TRUE(QRegularExpression("^[0-9a-f]{20}$").match(key).hasMatch()) << key.toStdString();
     QByteArray updated = jdk;
     updated.replace("17.0.21.1+2", "17.0.22+7");
-    EXPECT_NE(name, checker_archive_name(updated, 1000, 1700000000));
-    EXPECT_NE(name, checker_archive_name(jdk, 1001, 1700000000));
-    EXPECT_NE(name, checker_archive_name(jdk, 1000, 1700000001));
+    EXPECT_NE(key, checker_archive_key(updated, jar, 1000, 1700000000));
+    EXPECT_NE(key, checker_archive_key(jdk, "/home/u/varmo/varmo-check.jar", 1000, 1700000000));
+    EXPECT_NE(key, checker_archive_key(jdk, jar, 1001, 1700000000));
+    EXPECT_NE(key, checker_archive_key(jdk, jar, 1000, 1700000001));
+    // The digest the maker script computes: sha256 of the release file, then
+    // "PATH\nSIZE TIME", its first 20 hex digits.
+    EXPECT_EQ(
+        checker_archive_key("R\n", "/j.jar", 5, 7),
+        QString::fromLatin1(QCryptographicHash::hash("R\n/j.jar\n5 7", QCryptographicHash::Sha256)
+                                .toHex()
+                                .left(20)));
+}
+
+// An archive is whole when its name holds its key and its own size and it begins as the JVM's
+// archives do: a file cut short, an empty one, one of another key or another program's file
+// is not.
+TEST(CheckRules, OnlyAWholeArchiveOfItsKeyIsUsed) {
+    const QString key = "0123456789abcdef0123";
+    const QByteArray dynamicHead("\xa8\xab\x0b\xf0\x47\x00", 6);
+    const QByteArray staticHead("\xa2\xab\x0b\xf0\x01\x02", 6);
+    EXPECT_EQ(checker_archive_file_name(key, 11300864),
+              "varmo-check-0123456789abcdef0123-11300864.jsa");
+    struct Case {
+        const char* name;
+        qint64 size;
+        QByteArray head;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"varmo-check-0123456789abcdef0123-11300864.jsa", 11300864, dynamicHead, true},
+        {"varmo-check-0123456789abcdef0123-11300864.jsa", 11300864, staticHead, true},
+        {"varmo-check-0123456789abcdef0123-11300864.jsa", 4096, dynamicHead, false},
+        {"varmo-check-0123456789abcdef0123-0.jsa", 0, QByteArray(), false},
+        {"varmo-check-0123456789abcdef0123-11300864.jsa", 11300864, QByteArray(6, 'x'), false},
+        {"varmo-check-0123456789abcdef0123-11300864.jsa", 11300864, "\xa8\xab", false},
+        {"varmo-check-fedcba9876543210fedc-11300864.jsa", 11300864, dynamicHead, false},
+        {"varmo-check-0123456789abcdef0123.jsa", 11300864, dynamicHead, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(is_whole_checker_archive(key, c.name, c.size, c.head), c.whole)
+            << c.name << " " << c.size;
+}
+
+// The install's archives lie in the cache folder of the root the jar was installed under, by
+// the rule that finds the lab's /etc/varmo-mini; a jar anywhere else has none.
+TEST(CheckRules, TheInstallKeepsItsArchivesInTheCacheOfItsRoot) {
+    const std::pair<QString, QString> cases[] = {
+        {"/usr/lib/varmo-mini/varmo-check.jar", "/var/cache/varmo-mini"},
+        {"/tmp/scratch/usr/lib/varmo-mini/varmo-check.jar", "/tmp/scratch/var/cache/varmo-mini"},
+        {"/opt/varmo/lib/varmo-mini/varmo-check.jar", "/opt/varmo/var/cache/varmo-mini"},
+        {"/home/u/.local/share/varmo-mini/varmo-check.jar", ""},
+        {"/home/u/build/bin/varmo-check.jar", ""},
+        {"/usr/lib/varmo-mini/other.jar", ""},
+        {"usr/lib/varmo-mini/varmo-check.jar", ""},
+    };
+    for (const auto& [jar, folder] : cases)
+        EXPECT_EQ(installed_archive_folder(jar), folder) << jar.toStdString();
 }

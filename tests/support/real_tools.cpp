@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTest>
+#include <QThread>
 
 QString jdk_home() {
     const QString javac = QFileInfo(QStandardPaths::findExecutable("javac")).canonicalFilePath();
@@ -53,5 +54,9 @@ QString helper_jar() {
 }
 
 void start_helper(CheckClient& client) {
-    client.setCommand(QStringLiteral("/bin/java"), checker_arguments(helper_jar()));
+    client.setCommand(QStringLiteral("/bin/java"), helper_arguments(helper_jar()));
+}
+
+QStringList helper_arguments(const QString& jar, ArchiveUse use, const QString& file) {
+    return checker_arguments(jar, use, file, QThread::idealThreadCount());
 }

@@ -2,6 +2,7 @@
 
 // For tests that start real programs: the JDK on this machine, a test bench with the real
 // launcher and the fake terminal, and waiting for what a detached program writes.
+#include "checker/check_rules.h"
 #include "core/ProcessLauncher.h"
 #include "support/fakes.h"
 
@@ -42,3 +43,6 @@ class CheckClient;
 // The checker helper built beside the program, and a client set to start it with /bin/java.
 QString helper_jar();
 void start_helper(CheckClient& client);
+// The helper's java arguments as the editor gives them on this machine (for its cores).
+QStringList helper_arguments(const QString& jar, ArchiveUse use = ArchiveUse::None,
+                             const QString& file = QString());

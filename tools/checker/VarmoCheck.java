@@ -16,11 +16,19 @@ import java.nio.charset.CharsetDecoder;
 import java.nio.charset.CoderResult;
 import java.nio.charset.CodingErrorAction;
 import java.nio.charset.StandardCharsets;
+import java.nio.file.DirectoryStream;
+import java.nio.file.FileSystem;
+import java.nio.file.FileSystems;
+import java.nio.file.Files;
+import java.nio.file.Path;
 import java.nio.file.Paths;
 import java.util.ArrayList;
+import java.util.HashMap;
+import java.util.HashSet;
 import java.util.List;
 import java.util.Locale;
 import java.util.Map;
+import java.util.Set;
 import com.sun.source.tree.CompilationUnitTree;
 import com.sun.source.tree.IdentifierTree;
 import com.sun.source.tree.MemberSelectTree;
@@ -120,10 +128,52 @@ public final class VarmoCheck {
         }
     }
 
-    /** Class files and other output go nowhere. */
+    /**
+     * What the JDK's own modules hold, package by package, as the compiler listed it: the JDK
+     * does not change under a running helper, so each package is listed once, not at every
+     * check (the listings of the JDK's image took a tenth of a warm check). One per file
+     * manager; the class path (the source's folder) is listed anew every time.
+     */
+    static final class SystemListings {
+        private final Map<String, List<JavaFileObject>> listed = new HashMap<>();
+        private Set<JavaFileManager.Location> system;
+
+        boolean isSystem(JavaFileManager files, JavaFileManager.Location location)
+                throws IOException {
+            if (system == null) {
+                system = new HashSet<>();
+                for (Set<JavaFileManager.Location> module :
+                        files.listLocationsForModules(StandardLocation.SYSTEM_MODULES))
+                    system.addAll(module);
+            }
+            return system.contains(location);
+        }
+    }
+
+    /** Class files and other output go nowhere; the JDK's packages are listed once. */
     static final class NoOutput extends ForwardingJavaFileManager<JavaFileManager> {
-        NoOutput(JavaFileManager m) {
+        private final SystemListings listings;
+
+        NoOutput(JavaFileManager m, SystemListings listings) {
             super(m);
+            this.listings = listings;
+        }
+
+        @Override
+        public Iterable<JavaFileObject> list(Location location, String packageName,
+                Set<JavaFileObject.Kind> kinds, boolean recurse) throws IOException {
+            if (!listings.isSystem(fileManager, location))
+                return super.list(location, packageName, kinds, recurse);
+            String key = location.getName() + '\u0000' + packageName + '\u0000' + kinds + '\u0000'
+                    + recurse;
+            List<JavaFileObject> found = listings.listed.get(key);
+            if (found == null) {
+                found = new ArrayList<>();
+                for (JavaFileObject f : super.list(location, packageName, kinds, recurse))
+                    found.add(f);
+                listings.listed.put(key, found);
+            }
+            return found;
         }
 
         @Override
@@ -171,6 +221,7 @@ public final class VarmoCheck {
 
     private final JavaCompiler compiler;
     private final StandardJavaFileManager files;
+    private final SystemListings listings = new SystemListings();
 
     VarmoCheck(JavaCompiler compiler) {
         this.compiler = compiler;
@@ -341,7 +392,7 @@ public final class VarmoCheck {
             }
             found.add(f);
         };
-        NoOutput out = new NoOutput(files);
+        NoOutput out = new NoOutput(files, listings);
         JavaCompiler.CompilationTask task =
                 compiler.getTask(null, out, listener, options, null, List.of(src));
         try {
@@ -634,26 +685,161 @@ public final class VarmoCheck {
     }
 
     static void trainIn(String folder, VarmoCheck checker, VarmoMembers members) {
+        // A pupil's program as a lesson has them, with the mistakes pupils make: the compiler's
+        // whole way through it (attribution, flow, the diagnostics and their wording, the name
+        // offered for a misspelt one), then a syntax error, then the member lists.
         String source = "import java.util.*;\n"
+                + "\n"
                 + "public class Train {\n"
                 + "    interface Shape { double area(); }\n"
-                + "    public static void main(String[] args) {\n"
+                + "\n"
+                + "    static class Pupil implements Comparable<Pupil> {\n"
+                + "        private final String name;\n"
+                + "        private int mark;\n"
+                + "\n"
+                + "        Pupil(String name, int mark) {\n"
+                + "            this.name = name;\n"
+                + "            this.mark = mark;\n"
+                + "        }\n"
+                + "\n"
+                + "        String getName() { return name; }\n"
+                + "\n"
+                + "        @Override\n"
+                + "        public int compareTo(Pupil other) { return Integer.compare(mark, other.mark); }\n"
+                + "\n"
+                + "        @Override\n"
+                + "        public String toString() { return String.format(\"%s: %d\", name, mark); }\n"
+                + "    }\n"
+                + "\n"
+                + "    enum Day { MONDAY, TUESDAY }\n"
+                + "\n"
+                + "    static int sum(int[] a) {\n"
+                + "        int total = 0;\n"
+                + "        for (int x : a) total += x;\n"
+                + "        return total;\n"
+                + "    }\n"
+                + "\n"
+                + "    static double average(List<Integer> values) {\n"
+                + "        if (values.isEmpty()) return 0;\n"
+                + "        return values.stream().mapToInt(Integer::intValue).average().orElse(0);\n"
+                + "    }\n"
+                + "\n"
+                + "    public static void main(String[] args) throws Exception {\n"
                 + "        Scanner in = new Scanner(System.in);\n"
+                + "        int n = in.nextInt();\n"
+                + "        int[] a = new int[n];\n"
+                + "        for (int i = 0; i < a.length; i++) a[i] = Math.max(i, 2) * (int) Math.sqrt(i);\n"
                 + "        List<String> words = new ArrayList<>();\n"
+                + "        Map<String, Integer> counts = new HashMap<>();\n"
+                + "        StringBuilder sb = new StringBuilder();\n"
+                + "        String line = in.nextLine().trim();\n"
+                + "        for (String w : line.split(\" \")) {\n"
+                + "            words.add(w.toLowerCase());\n"
+                + "            counts.put(w, counts.getOrDefault(w, 0) + 1);\n"
+                + "            sb.append(w.charAt(0)).append(w.substring(1));\n"
+                + "        }\n"
+                + "        Collections.sort(words);\n"
+                + "        List<Pupil> pupils = new ArrayList<>(List.of(new Pupil(\"a\", 5)));\n"
+                + "        pupils.sort(Comparator.comparing(Pupil::getName));\n"
                 + "        Runnable r = () -> words.add(\"a\" + 1);\n"
-                + "        int[] a = new int[3];\n"
-                + "        for (int i = 0; i < a.length; i++) a[i] = Math.max(i, 2);\n"
                 + "        Shape s = () -> 1.0;\n"
-                + "        String t = 1;\n"
-                + "        System.out.println(words.size() + s.area() + t);\n"
-                + "        System.out.\n"
+                + "        Random random = new Random();\n"
+                + "        int k = random.nextInt(10);\n"
+                + "        switch (k) {\n"
+                + "            case 1: System.out.println(\"one\"); break;\n"
+                + "            default: System.out.printf(\"%d%n\", k);\n"
+                + "        }\n"
+                + "        Day d = Day.MONDAY;\n"
+                + "        String kind = k > 5 ? \"big\" : \"small\";\n"
+                + "        try {\n"
+                + "            int v = Integer.parseInt(line);\n"
+                + "            System.out.println(v / k + sum(a) + average(List.of(1, 2)));\n"
+                + "        } catch (NumberFormatException | ArithmeticException e) {\n"
+                + "            System.out.println(e.getMessage());\n"
+                + "        }\n"
+                + "        while (n > 0) { n--; }\n"
+                + "        System.out.println(words.size() + s.area() + kind + d + sb);\n"
+                + "        int unset;\n"
+                + "        System.out.println(unset);\n"
+                + "    }\n"
+                + "\n"
+                + "    static int broken(int x) {\n"
+                + "        if (x > 0) return 1;\n"
                 + "    }\n"
                 + "}\n";
+        // The mistakes the compiler finds in attribution (which then ends the check), those
+        // its flow analysis finds in the text without them, and a statement being typed.
+        String wrong = source.replace("        while (n > 0) { n--; }\n",
+                "        while (n > 0) { n--; }\n        String t = 1;\n"
+                        + "        Systen.out.println(t + cuont);\n");
+        String typing = source.replace("        while (n > 0) { n--; }\n",
+                "        while (n > 0) { n--; }\n        System.out.\n");
         byte[] bytes = source.getBytes(StandardCharsets.UTF_8);
+        byte[] typed = typing.getBytes(StandardCharsets.UTF_8);
+        checker.check(folder, "", "Train.java", wrong.getBytes(StandardCharsets.UTF_8));
         checker.check(folder, "", "Train.java", bytes);
-        members.complete(folder, "", "Train.java", bytes, source.indexOf("System.out.\n") + 11,
+        checker.check(folder, "", "Train.java", typed);
+        members.complete(folder, "", "Train.java", typed, typing.indexOf("System.out.\n") + 11,
                 false);
-        members.complete(folder, "", "Train.java", bytes, source.indexOf("words.size"), true);
+        members.complete(folder, "", "Train.java", bytes, source.indexOf("words.size") + 6, false);
+        members.complete(folder, "", "Train.java", bytes, source.indexOf("sb.append"), true);
+    }
+
+    /**
+     * Where the machine has more than two cores, a thread of its own reads what every check
+     * reads first of the JDK's image (the modules' descriptions, the packages of java.lang,
+     * java.util and java.io) and checks a small sample while the first request is worked on: the
+     * classes both need are loaded and set up, and the methods both run are compiled, by
+     * whichever comes first, so the first answer comes sooner. On a machine of two cores the
+     * check and the compiler's thread already fill them.
+     */
+    static void warmUp(JavaCompiler compiler) {
+        if (Runtime.getRuntime().availableProcessors() <= 2)
+            return;
+        Thread t = new Thread(() -> {
+            String sample = "import java.util.*;\n"
+                    + "public class Warm {\n"
+                    + "    static int f(int x) {\n"
+                    + "        List<Integer> list = new ArrayList<>();\n"
+                    + "        for (int i = 0; i < x; i++) list.add(i * 2);\n"
+                    + "        return list.size() + String.valueOf(x).length();\n"
+                    + "    }\n"
+                    + "    public static void main(String[] args) {\n"
+                    + "        System.out.println(f(3) + Math.max(1, 2));\n"
+                    + "        int y = \"s\";\n"
+                    + "    }\n"
+                    + "}\n";
+            try {
+                FileSystem image = FileSystems.getFileSystem(URI.create("jrt:/"));
+                try (DirectoryStream<Path> modules =
+                        Files.newDirectoryStream(image.getPath("/modules"))) {
+                    for (Path module : modules) {
+                        Path descriptor = module.resolve("module-info.class");
+                        if (Files.exists(descriptor))
+                            Files.readAllBytes(descriptor);
+                    }
+                }
+                for (String pkg : new String[] {"lang", "util", "io", "lang/invoke",
+                             "lang/annotation", "lang/constant"}) {
+                    try (DirectoryStream<Path> files = Files.newDirectoryStream(
+                                 image.getPath("/modules/java.base/java/" + pkg))) {
+                        for (Path f : files)
+                            f.getFileName();
+                    }
+                }
+            } catch (IOException | RuntimeException e) {
+                // An image laid out otherwise: the sample still warms the rest.
+            }
+            try {
+                // In the folder the helper runs in, which the first check reads too.
+                new VarmoCheck(compiler).check("", "", "Warm.java",
+                        sample.getBytes(StandardCharsets.UTF_8));
+            } catch (RuntimeException e) {
+                // Only a head start: the requests are answered all the same.
+            }
+        }, "warm-up");
+        t.setDaemon(true);
+        t.start();
     }
 
     public static void main(String[] args) throws IOException {
@@ -668,6 +854,7 @@ public final class VarmoCheck {
             train(checker, members);
             return;
         }
+        warmUp(compiler);
         DataInputStream in = new DataInputStream(new BufferedInputStream(System.in, 1 << 16));
         DataOutputStream stdout =
                 new DataOutputStream(new BufferedOutputStream(System.out, 1 << 16));

@@ -92,6 +92,7 @@ final class VarmoMembers {
 
     private final JavaCompiler compiler;
     private final StandardJavaFileManager files;
+    private final VarmoCheck.SystemListings listings = new VarmoCheck.SystemListings();
 
     VarmoMembers(JavaCompiler compiler) {
         this.compiler = compiler;
@@ -164,7 +165,7 @@ final class VarmoMembers {
             System.err.println("varmo-check: " + e);
             return new ArrayList<>();
         }
-        VarmoCheck.NoOutput out = new VarmoCheck.NoOutput(files);
+        VarmoCheck.NoOutput out = new VarmoCheck.NoOutput(files, listings);
         try {
             String blanked = blankOtherBodies(out, options, name, probe, at);
             if (blanked == null)
