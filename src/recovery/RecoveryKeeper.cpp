@@ -8,7 +8,7 @@
 #include "editor/SourceEditor.h"
 #include "recovery/RecoveryBar.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
 #include <QFileInfo>
 #include <QPushButton>
@@ -216,8 +216,8 @@ void RecoveryKeeper::lookForCopies(bool atStart) {
 
 void RecoveryKeeper::showOffers(const QList<RecoveryStore::Found>& found,
                                 const QStringList& problems) {
-    for (const QString& p : problems)
-        report(p);
+    // One line for the whole look, however many files it passed over.
+    report(recovery::files_refused_text(problems));
     QList<recovery::CopyHeader> headers;
     for (const RecoveryStore::Found& f : found)
         headers << f.header;
@@ -239,13 +239,20 @@ void RecoveryKeeper::showOffers(const QList<RecoveryStore::Found>& found,
 void RecoveryKeeper::showFirstOffer() {
     confirmChanged_ = false;
     if (offers_.isEmpty()) {
-        if (bar_)
+        if (bar_) {
+            // A keyboard user who pressed the last button goes on in the editor, not wherever
+            // the focus would fall.
+            if (bar_->isAncestorOf(QApplication::focusWidget()))
+                editor_.setFocus();
             bar_->hide();
+        }
         return;
     }
+    // Shown first, so that the text arrives as a change of a visible label, which a screen
+    // reader speaks.
+    bar_->show();
     bar_->setText(recovery::bar_text(offers_.first().header, int(offers_.size()) - 1,
                                      QDateTime::currentDateTime()));
-    bar_->show();
 }
 
 void RecoveryKeeper::writeFailed(const QString& text) {

@@ -152,7 +152,9 @@ bool RecoveryStore::takeLock(const QString& token, QString* reason) {
         return false;
     const int fd = ::openat(dir_, local(recovery::lock_name(token)).constData(),
                             O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    // Waited for: the file is new, and another editor that looks whether it is held holds it
+    // only for that moment.
+    if (fd < 0 || ::flock(fd, LOCK_EX) != 0) {
         if (reason)
             *reason = msg::reason(errno);
         if (fd >= 0)
@@ -275,7 +277,8 @@ RecoveryStore::Scan RecoveryStore::scan(bool removeExpired, const QDateTime& now
         const int file = openOwnFile(name, &why, &size);
         if (file < 0) {
             if (!why.isEmpty())
-                result.refused << folder_ + QLatin1Char('/') + name + QStringLiteral(": ") + why;
+                result.refused << recovery::file_refused_text(folder_ + QLatin1Char('/') + name,
+                                                              why);
             continue;
         }
         const QByteArray head = read_up_to(file, std::min<qint64>(size, recovery::kMaxHeader + 2));

@@ -47,7 +47,8 @@ public:
     };
     struct Scan {
         QList<Found> copies;
-        // Why a file was passed over (a link, a FIFO, someone else's, writable by others).
+        // The files passed over (a link, a FIFO, someone else's, writable by others), each with
+        // why, in the message line's words.
         QStringList refused;
     };
     // One read of the folder: every copy with a whole header. An empty or cut-short copy is

@@ -197,4 +197,19 @@ QString folder_refused_text(const QString& folder, const QString& why) {
            QStringLiteral(" не используется: ") + why + QLatin1Char('.');
 }
 
+QString file_refused_text(const QString& path, const QString& why) {
+    return QStringLiteral("Файл ") + path + QStringLiteral(" в папке копий не прочитан: ") + why +
+           QLatin1Char('.');
+}
+
+QString files_refused_text(const QStringList& refused) {
+    if (refused.isEmpty())
+        return {};
+    QString text = refused.first();
+    if (refused.size() > 1)
+        text += QStringLiteral(" Не прочитаны и другие файлы папки: ещё ") +
+                QString::number(refused.size() - 1) + QLatin1Char('.');
+    return text;
+}
+
 } // namespace recovery

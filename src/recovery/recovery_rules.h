@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // The recovery copies of unsaved text: their file format, where they live, which one is offered
@@ -94,5 +95,9 @@ QString changed_on_disk_text(const CopyHeader& copy, const QDateTime& now);
 // The message line's texts.
 QString cannot_write_text(const QString& reason);
 QString folder_refused_text(const QString& folder, const QString& why);
+// A file in the folder that is not read (a link, a FIFO, someone else's, writable by others).
+QString file_refused_text(const QString& path, const QString& why);
+// What the message line says of the files a look passed over: the first, and how many more.
+QString files_refused_text(const QStringList& refused);
 
 } // namespace recovery

@@ -286,3 +286,76 @@ TEST(RecoveryKeeper, AReadOnlyFolderIsSaidOnceAndTheFileStillSaves) {
     k.save();
     EXPECT_EQ(read_file(path), k.t.editor.wholeText());
 }
+
+// A copy of 50 MB is offered by its header alone and restored whole, as one undo step; the
+// restored text is kept at once under a copy of its own.
+TEST(RecoveryKeeper, AFiftyMegabyteCopyIsRestoredAsOneUndoStep) {
+    Kept k;
+    const QString big = k.t.path("Big.java");
+    QByteArray text;
+    text.reserve(50 * 1024 * 1024 + 64);
+    for (int n = 0; text.size() < 50 * 1024 * 1024; ++n)
+        text += "    static int f" + QByteArray::number(n) + "() { return 1; } // строка\n";
+    put_copy(k.folder, "gone-1.copy", big, text, QDateTime::currentDateTimeUtc().addSecs(-60));
+    k.type("// мой текст");
+    k.keeper.lookForCopies(true);
+    k.settle();
+    ASSERT_EQ(k.keeper.offers().size(), 1);
+    EXPECT_EQ(k.keeper.offers().first().header.length, text.size());
+
+    k.keeper.restore();
+    k.settle();
+    EXPECT_EQ(k.t.editor.byteLength() + 1, text.size());
+    EXPECT_TRUE(k.t.editor.wholeText() == text);
+    EXPECT_EQ(k.t.state.fullfilename, big);
+    EXPECT_FALSE(QFileInfo::exists(k.folder + "/gone-1.copy"));
+    // The restored text and the text it replaced each have their copy.
+    QStringList texts;
+    for (const QString& name : k.copies()) {
+        const QByteArray copy = k.textOf(name);
+        texts << (copy == text ? QStringLiteral("restored") : QString::fromUtf8(copy));
+    }
+    texts.sort();
+    EXPECT_EQ(texts, (QStringList{"// мой текст\n", "restored"}));
+
+    k.t.editor.undoEdit();
+    EXPECT_EQ(k.t.editor.wholeText(), "// мой текст\n");
+    k.t.editor.redoEdit();
+    EXPECT_EQ(k.t.editor.byteLength() + 1, text.size());
+}
+
+// A thousand copies of gone editors: those older than 30 days go at start, the bar shows the
+// newest with the count of the others, and goes through them one at a time; files it may not
+// read cost the message line one line.
+TEST(RecoveryKeeper, AThousandCopiesShowOneAtATime) {
+    Kept k;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (int i = 0; i < 1000; ++i) {
+        const QDateTime time = i < 600 ? now.addDays(-31 - i % 5) : now.addSecs(-60 * i);
+        put_copy(k.folder, copy_name("gone", i), k.t.path("F" + QString::number(i) + ".java"),
+                 "class F {}\n", time);
+    }
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(
+            QFile::link(k.t.path("elsewhere"), k.folder + "/link-" + QString::number(i) + ".copy"));
+    k.keeper.lookForCopies(true);
+    k.settle();
+    EXPECT_EQ(k.copies().size(), 403);
+    ASSERT_EQ(k.keeper.offers().size(), 400);
+    EXPECT_EQ(k.keeper.bar()->text(),
+              bar_text(k.keeper.offers().first().header, 399, QDateTime::currentDateTime()));
+    EXPECT_TRUE(k.keeper.bar()->text().startsWith("Несохранённый текст файла F600.java от "));
+    ASSERT_EQ(k.surface.messages.size(), 1);
+    EXPECT_TRUE(k.surface.messages.first().endsWith(" Не прочитаны и другие файлы папки: ещё 2."))
+        << k.surface.messages.first().toStdString();
+
+    k.keeper.deleteCopy();
+    k.settle();
+    EXPECT_TRUE(k.keeper.bar()->text().startsWith("Несохранённый текст файла F601.java от "));
+    EXPECT_TRUE(k.keeper.bar()->text().endsWith(" (ещё 398)"));
+    // Another look (the text replaced) finds the same: no second bar, no second message.
+    k.consoleTemplate();
+    k.settle();
+    EXPECT_EQ(k.keeper.offers().size(), 399);
+    EXPECT_EQ(k.surface.messages.size(), 1);
+}
