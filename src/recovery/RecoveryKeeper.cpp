@@ -57,9 +57,10 @@ void RecoveryKeeper::watchCommands(HandlerMap& handlers, const QList<HandlerId>&
         handlers.insert(key, [this, handler, replaces, files] {
             const QByteArray before = replaces ? editor_.wholeText() : QByteArray();
             const QString path = state_.fullfilename;
-            // Also when the command fails half way: what it did to the text counts.
+            // Also when the command fails half way: what it did to the text counts. Another
+            // file opened replaces the text even when its text is the same.
             const auto after = qScopeGuard([&] {
-                if (replaces && editor_.wholeText() != before)
+                if (replaces && (editor_.wholeText() != before || state_.fullfilename != path))
                     replaced(before, path);
                 if (files)
                     takeFileText();

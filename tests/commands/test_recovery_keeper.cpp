@@ -5,15 +5,14 @@
 #include "recovery/RecoveryBar.h"
 #include "recovery/RecoveryKeeper.h"
 #include "support/fakes.h"
+#include "support/small_disk.h"
 #include "templates/TemplateCommands.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -217,32 +216,12 @@ TEST(RecoveryKeeper, AFileChangedAfterItsCopyNeedsASecondPress) {
     EXPECT_EQ(read_file(hello), "class Hello { /* newer */ }\n");
 }
 
-namespace {
-
-// A tmpfs of 1 MB of its own (root only); `mounted` stays false elsewhere.
-struct SmallDisk {
-    QTemporaryDir dir{QDir::tempPath() + "/varmo-recovery-disk-XXXXXX"};
-    bool mounted = false;
-    SmallDisk() {
-        if (::geteuid() != 0 || !dir.isValid())
-            return;
-        mounted =
-            QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=1m", "tmpfs", dir.path()}) == 0;
-    }
-    ~SmallDisk() {
-        if (mounted)
-            QProcess::execute("umount", {"-l", dir.path()});
-    }
-};
-
-} // namespace
-
 // A full disk: the message line says so once, typing goes on, and the file still saves.
 TEST(RecoveryKeeper, AFullDiskIsSaidOnceAndTheFileStillSaves) {
     SmallDisk disk;
-    if (!disk.mounted)
+    if (!disk.mounted())
         GTEST_SKIP() << "mounting a tmpfs needs root";
-    Kept k(disk.dir.path() + "/varmo-mini/recovery");
+    Kept k(disk.path() + "/varmo-mini/recovery");
     k.settle();
     const QString path = k.t.path("Big.java");
     k.t.state.fullfilename = path;
@@ -266,13 +245,13 @@ TEST(RecoveryKeeper, AFullDiskIsSaidOnceAndTheFileStillSaves) {
 // A read-only folder: said once, and the file still saves.
 TEST(RecoveryKeeper, AReadOnlyFolderIsSaidOnceAndTheFileStillSaves) {
     SmallDisk disk;
-    if (!disk.mounted)
+    if (!disk.mounted())
         GTEST_SKIP() << "mounting a tmpfs needs root";
-    const QString folder = disk.dir.path() + "/varmo-mini/recovery";
+    const QString folder = disk.path() + "/varmo-mini/recovery";
     QDir().mkpath(folder);
     ::chmod(QFile::encodeName(folder), 0700);
-    ::chmod(QFile::encodeName(disk.dir.path() + "/varmo-mini"), 0700);
-    ASSERT_EQ(QProcess::execute("mount", {"-o", "remount,ro", disk.dir.path()}), 0);
+    ::chmod(QFile::encodeName(disk.path() + "/varmo-mini"), 0700);
+    ASSERT_TRUE(disk.remountReadOnly());
     Kept k(folder);
     const QString path = k.t.path("A.java");
     k.t.state.fullfilename = path;
@@ -358,4 +337,23 @@ TEST(RecoveryKeeper, AThousandCopiesShowOneAtATime) {
     k.settle();
     EXPECT_EQ(k.keeper.offers().size(), 399);
     EXPECT_EQ(k.surface.messages.size(), 1);
+}
+
+// Another file opened whose text is the same as the unsaved text: the text is still the old
+// file's, kept and offered, and the look for copies runs as after any other file.
+TEST(RecoveryKeeper, OpeningAFileWithTheSameTextKeepsTheOldFilesText) {
+    Kept k;
+    const QString a = k.t.path("A.java");
+    const QString b = k.t.path("B.java");
+    write_file(a, "class A {}\n");
+    write_file(b, "class B {}\n");
+    k.open(a);
+    k.t.editor.setWholeText("class B {}\n");
+    k.open(b);
+    k.settle();
+    EXPECT_EQ(k.t.state.fullfilename, b);
+    ASSERT_EQ(k.keeper.offers().size(), 1);
+    EXPECT_EQ(k.keeper.offers().first().header.path, a);
+    EXPECT_EQ(k.textOf(k.keeper.offers().first().name), "class B {}\n");
+    EXPECT_FALSE(k.keeper.modified());
 }
