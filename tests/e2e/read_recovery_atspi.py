@@ -8,6 +8,10 @@ pressed with Space, and what the reader heard meanwhile.
 WINDOW is the X window id of the program's main window, which xdotool gives the keys. The steps
 run in order:
     focus-editor   the focus is put in the editor (as a screen reader does it)
+    type=TEXT      types TEXT at the end of the editor's text with real key events; when a key
+                   went astray (xdotool remaps a key for each letter that the keyboard map lacks,
+                   and a busy program may read a key by the next letter's map), what arrived is
+                   taken back with BackSpace and the text typed again
     bar=REGEX      waits until the bar is shown with a text that matches REGEX; notes the bar,
                    its text and its buttons
     press=NAME     moves the focus to the bar's button NAME by keys (Ctrl+Tab out of the editor,
@@ -22,6 +26,7 @@ import json
 import re
 import subprocess
 import sys
+import threading
 import time
 
 import pyatspi
@@ -99,6 +104,13 @@ def main():
         subprocess.Popen(['xdotool', 'windowfocus', '--sync', window, 'key'] + list(args),
                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
+    def in_turn(commands):
+        # One after the other, beside this loop (see keys()).
+        def run():
+            for command in commands:
+                subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        threading.Thread(target=run, daemon=True).start()
+
     def done_with_step():
         state['step'] += 1
         state['deadline'] = time.time() + 90
@@ -138,6 +150,40 @@ def main():
                         editor.getState().contains(pyatspi.STATE_FOCUSED):
                     state['focus'] = editor_name
                     return done_with_step()
+        elif kind == 'type':
+            editor = find_editor(app_name, editor_name)
+            if editor is None:
+                return True
+            now = whole_text(editor)
+            if 'before' not in state:
+                state['before'] = now
+                state['attempts'] = 0
+            typed = now[len(state['before']):] if now.startswith(state['before']) else None
+            if typed == value:
+                state.pop('before')
+                return done_with_step()
+            if state.get('seen_text') != now:
+                # Still arriving.
+                state['seen_text'] = now
+                state['stable_since'] = time.time()
+                if 'sent' in state:
+                    return True
+            if 'sent' in state and time.time() - state['stable_since'] < 2:
+                return True
+            state['attempts'] += 1
+            if state['attempts'] > 6 or typed is None:
+                state['deadline'] = 0
+                return True
+            focus = ['xdotool', 'windowfocus', '--sync', window]
+            commands = [focus + ['key', 'ctrl+End']]
+            if typed:
+                commands.append(focus + ['key', '--delay', '20', '--repeat', str(len(typed)),
+                                         'BackSpace'])
+            commands.append(focus + ['type', '--delay', '60', value])
+            state['sent'] = True
+            in_turn(commands)
+            seen.setdefault('typing_attempts', 0)
+            seen['typing_attempts'] += 1
         elif kind == 'bar':
             bar = find_bar(application(app_name))
             if bar is None:

@@ -131,6 +131,8 @@ public:
         xdotool(QStringList{"windowfocus", "--sync", window_, "key", "--delay", "150"} + keys);
         QTest::qWait(300);
     }
+    // Only for ASCII: xdotool remaps a key for each letter the keyboard map lacks, and a busy
+    // program may read such a key by the next letter's map (the reader's type step makes sure).
     void type(const QString& text) {
         xdotool({"windowfocus", "--sync", window_, "type", "--delay", "80", text});
     }
@@ -203,6 +205,7 @@ TEST(RecoveryE2E, TypedTextComesBackAtTheNextStart) {
     if (const QString why = cannot_run(); !why.isEmpty())
         GTEST_SKIP() << why.toStdString();
     const QString typed = QStringLiteral(" // Привет, мир: ёлка Ёж щука");
+    const QString tail = QStringLiteral(" ok");
     const struct Case {
         const char* what;
         QByteArray file; // empty: no file, a new text
@@ -210,10 +213,10 @@ TEST(RecoveryE2E, TypedTextComesBackAtTheNextStart) {
         QByteArray expected;
     } cases[] = {
         {"a CR LF file, killed", "public class Hello {\r\n}\r\n", false,
-         "public class Hello {\n}" + typed.toUtf8() + "\n"},
-        {"a new text, killed", "", false, typed.toUtf8() + "\n"},
+         "public class Hello {\n}" + (typed + tail).toUtf8() + "\n"},
+        {"a new text, killed", "", false, (typed + tail).toUtf8() + "\n"},
         {"a CR LF file, window closed", "public class Hello {\r\n}\r\n", true,
-         "public class Hello {\n}" + typed.toUtf8() + "\n"},
+         "public class Hello {\n}" + (typed + tail).toUtf8() + "\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -231,9 +234,10 @@ TEST(RecoveryE2E, TypedTextComesBackAtTheNextStart) {
         {
             Editor first(display, state, arguments, dir.path());
             ASSERT_FALSE(first.window().isEmpty()) << "the main window did not appear";
-            READ_BAR(first, focused, "focus-editor");
-            first.keys({"ctrl+End"});
-            first.type(typed);
+            READ_BAR(first, focused, "focus-editor", "type=" + typed);
+            // The last keys are ASCII, whose keys are in the keyboard map and never go astray:
+            // what the copy holds is the text as it was after them.
+            first.type(tail);
             if (c.close) {
                 // «Файл» → «Закрыть», its last item, at once: no pause to write a copy in.
                 first.keys({"F10", "Up", "Return"});
@@ -313,13 +317,12 @@ TEST(RecoveryE2E, ATemplateChosenOverUnsavedTextOffersIt) {
     QTemporaryDir dir;
     const QString file = dir.filePath("Hello.java");
     write_file(file, "public class Hello {\n}\n");
-    const QByteArray expected = "public class Hello {\n} // мой код\n";
+    const QByteArray expected = "public class Hello {\n} // мой код ok\n";
     write_file(dir.filePath("expected.txt"), expected);
     Editor editor(display, dir.filePath("state"), {file}, dir.path());
     ASSERT_FALSE(editor.window().isEmpty()) << "the main window did not appear";
-    READ_BAR(editor, focused, "focus-editor");
-    editor.keys({"ctrl+End"});
-    editor.type(QStringLiteral(" // мой код"));
+    READ_BAR(editor, focused, "focus-editor", "type=" + QStringLiteral(" // мой код"));
+    editor.type(" ok");
     // «Файл» → «Создать» → «Шаблон консольного приложения», its second item, at once.
     editor.keys({"F10", "Down", "Right", "Down", "Return"});
     READ_BAR(editor, seen, "bar=" + bar_of("Hello.java"), "focus-editor", "press=Восстановить",
@@ -343,9 +346,7 @@ TEST(RecoveryE2E, AfterASaveAKillLeavesNothingToOffer) {
     {
         Editor editor(display, state, {file}, dir.path());
         ASSERT_FALSE(editor.window().isEmpty()) << "the main window did not appear";
-        READ_BAR(editor, focused, "focus-editor");
-        editor.keys({"ctrl+End"});
-        editor.type(QStringLiteral(" // сохранено"));
+        READ_BAR(editor, focused, "focus-editor", "type=" + QStringLiteral(" // сохранено"));
         ASSERT_TRUE(eventually([&] { return copies_in(folder).size() == 1; }, 30000));
         editor.keys({"ctrl+s"});
         EXPECT_EQ(wait_for(file, expected, 30000), expected);
@@ -386,17 +387,15 @@ TEST(RecoveryE2E, TwoEditorsOfferOnlyTheCopyOfTheOneThatIsGone) {
 
     Editor a(display, state, {dir.filePath("A.java")}, dir.path());
     ASSERT_FALSE(a.window().isEmpty()) << "the main window did not appear";
-    READ_BAR(a, startA, "bar=" + bar_of("Old.java"), "focus-editor");
-    a.keys({"ctrl+End"});
-    a.type(QStringLiteral(" // текст A"));
+    READ_BAR(a, startA, "bar=" + bar_of("Old.java"), "focus-editor",
+             "type=" + QStringLiteral(" // текст A"));
     ASSERT_TRUE(eventually([&] { return copy_of("A.java") == "class X {\n} // текст A\n"; }));
 
     Editor b(display, state, {dir.filePath("B.java")}, dir.path());
     ASSERT_FALSE(b.window().isEmpty()) << "the main window did not appear";
     // B's first look found A's live copy and did not offer it.
-    READ_BAR(b, startB, "bar=" + bar_of("Old.java"), "focus-editor");
-    b.keys({"ctrl+End"});
-    b.type(QStringLiteral(" // текст B"));
+    READ_BAR(b, startB, "bar=" + bar_of("Old.java"), "focus-editor",
+             "type=" + QStringLiteral(" // текст B"));
     ASSERT_TRUE(eventually([&] { return copy_of("B.java") == textB; }));
 
     // A saves and opens another file: its look, while B runs, offers the old copy alone.
@@ -449,9 +448,7 @@ TEST(RecoveryE2E, AFullOrReadOnlyCopyFolderIsSaidAndTheFileStillSaves) {
 
         Editor editor(display, disk.path(), {file}, dir.path());
         ASSERT_FALSE(editor.window().isEmpty()) << "the main window did not appear";
-        READ_BAR(editor, focused, "focus-editor");
-        editor.keys({"ctrl+End"});
-        editor.type(QStringLiteral(" // ещё"));
+        READ_BAR(editor, focused, "focus-editor", "type=" + QStringLiteral(" // ещё"));
         READ_BAR(editor, seen, "message=" + message);
         editor.keys({"ctrl+s"});
         const QByteArray saved = source.chopped(1) + " // ещё\n";
