@@ -36,9 +36,9 @@ public:
     // Whether another open file holds the lock of `token` (this editor's own too).
     bool lockHeld(const QString& token) const;
 
-    // Writes a file atomically; 0 or the errno of what failed. The old file stays whole when
-    // anything fails.
-    int write(const QString& name, const QByteArray& bytes);
+    // Writes a file of `head` then `body` atomically; 0 or the errno of what failed. The old
+    // file stays whole when anything fails.
+    int write(const QString& name, QByteArrayView head, QByteArrayView body = {});
     void remove(const QString& name);
 
     struct Found {

@@ -42,6 +42,8 @@ struct CopyHeader {
 // percent-encoded, so that no byte of them can break a line), an empty line, then the text byte
 // for byte. The header names the text's length, so a copy cut short is known.
 QByteArray encode_copy(const CopyHeader& header, QByteArrayView text);
+// The header alone, up to the text of `length` bytes that follows it.
+QByteArray encode_header(const CopyHeader& header, qint64 length);
 
 // The longest header a reader takes before it gives up.
 constexpr qsizetype kMaxHeader = 64 * 1024;

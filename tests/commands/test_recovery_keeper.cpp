@@ -5,6 +5,7 @@
 #include "recovery/RecoveryBar.h"
 #include "recovery/RecoveryKeeper.h"
 #include "support/fakes.h"
+#include "support/real_tools.h"
 #include "support/small_disk.h"
 #include "templates/TemplateCommands.h"
 
@@ -356,4 +357,29 @@ TEST(RecoveryKeeper, OpeningAFileWithTheSameTextKeepsTheOldFilesText) {
     EXPECT_EQ(k.keeper.offers().first().header.path, a);
     EXPECT_EQ(k.textOf(k.keeper.offers().first().name), "class B {}\n");
     EXPECT_FALSE(k.keeper.modified());
+}
+
+// A template chosen over unsaved text: that text is kept at once, and the template's text, as
+// unsaved as typed text, gets its own copy after the pause.
+TEST(RecoveryKeeper, TheTextAfterAReplacementIsKeptAfterThePause) {
+    Kept k;
+    k.keeper.setPause(20);
+    k.type("мой текст");
+    k.consoleTemplate();
+    const QByteArray templateText = k.t.editor.wholeText();
+    k.settle();
+    ASSERT_EQ(k.copies().size(), 1);
+    EXPECT_TRUE(eventually(
+        [&] {
+            k.settle();
+            return k.copies().size() == 2;
+        },
+        10000));
+    QList<QByteArray> texts;
+    for (const QString& name : k.copies())
+        texts << k.textOf(name);
+    QList<QByteArray> expected = {"мой текст\n", templateText};
+    std::sort(texts.begin(), texts.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(texts, expected);
 }
