@@ -37,8 +37,9 @@ declare -A exe=([A]="$cache/bench/typing_bench" [B]="$build/bench/typing_bench")
 out=$work/figures
 : >"$out"
 run() {
-    xvfb-run -a -s "-screen 0 1280x1024x24" "${exe[$1]}" "$work/Big.java" |
-        awk -v p="$1" '/median/ { print p, "median", $(NF-16); print p, "slowest", $(NF-11); print p, "first", $(NF-1) }' >>"$out"
+    xvfb-run -a -s "-screen 0 1280x1024x24" "${exe[$1]}" "$work/Big.java" 2>/dev/null |
+        sed -nE 's/.*median ([0-9.]+) ms a key, slowest ([0-9.]+) ms, first key after a pause \(median\) ([0-9.]+) ms.*/\1 \2 \3/p' |
+        awk -v p="$1" '{ print p, "median", $1; print p, "slowest", $2; print p, "first", $3 }' >>"$out"
 }
 for r in $(seq 0 $((rounds - 1))); do
     if (( r % 2 )); then run B; run A; else run A; run B; fi
