@@ -264,6 +264,8 @@ void RecoveryKeeper::showFirstOffer() {
             if (bar_->isAncestorOf(QApplication::focusWidget()))
                 editor_.setFocus();
             bar_->hide();
+            // So that the bar, shown again, tells its text even when it is the same.
+            bar_->setText(QString());
         }
         return;
     }
