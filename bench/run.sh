@@ -27,3 +27,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bench/members_bench" "$build/bin
 "$build/bench/debug_helper_bench" "$build/bin/varmo-debug.jar"
 # «Выровнять код» on the large file with the caret at the top and on the last line.
 xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bench/reindent_bench" "$work/Big.java"
+# The recovery copies: the copy of the large file (GUI thread and writer), the look for copies,
+# a 50 MB restore against opening, and the start with no copy, one and 1,000 to offer.
+xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bench/recovery_bench" "$work/Big.java"
+xvfb-run -a -s "-screen 0 1280x1024x24" bash "$root/bench/recovery_start.sh"

@@ -613,11 +613,13 @@ QByteArrayList SourceEditor::lines() const {
 QByteArray SourceEditor::wholeText() const {
     if (noLines_)
         return QByteArray();
-    const QByteArrayView text = documentBytes();
-    QByteArray out;
-    out.reserve(text.size() + 1);
-    out.append(text);
-    out += '\n';
+    // Copied out of Scintilla's buffer as it lies: asking for the text in one piece would move
+    // the buffer's gap to its end, and the next key typed in the middle of a large text would
+    // pay for moving it back.
+    const long length = SendScintilla(SCI_GETLENGTH);
+    QByteArray out(qsizetype(length) + 1, Qt::Uninitialized);
+    SendScintilla(SCI_GETTEXTRANGE, 0L, length, out.data());
+    out[qsizetype(length)] = '\n';
     return out;
 }
 

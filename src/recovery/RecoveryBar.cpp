@@ -34,6 +34,9 @@ RecoveryBar::RecoveryBar(QWidget* parent) : QFrame(parent) {
 }
 
 void RecoveryBar::setText(const QString& text) {
+    // The same text again (another look found the same copies) is not told again.
+    if (text == label_->text())
+        return;
     label_->setText(text);
     label_->setAccessibleName(text);
     setAccessibleDescription(text);

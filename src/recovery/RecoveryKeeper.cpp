@@ -8,7 +8,7 @@
 #include "editor/SourceEditor.h"
 #include "recovery/RecoveryBar.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
 #include <QFileInfo>
 #include <QPushButton>
@@ -55,11 +55,14 @@ void RecoveryKeeper::watchCommands(HandlerMap& handlers, const QList<HandlerId>&
         const bool replaces = replacing.contains(key);
         const bool files = filing.contains(key);
         handlers.insert(key, [this, handler, replaces, files] {
-            const QByteArray before = replaces ? editor_.wholeText() : QByteArray();
+            // The text is taken only when it is unsaved: otherwise it is the baseline.
+            const bool unsaved = replaces && !textIs(baseline_);
+            const QByteArray before = unsaved ? editor_.wholeText() : baseline_;
             const QString path = state_.fullfilename;
-            // Also when the command fails half way: what it did to the text counts.
+            // Also when the command fails half way: what it did to the text counts. Another
+            // file opened replaces the text even when its text is the same.
             const auto after = qScopeGuard([&] {
-                if (replaces && editor_.wholeText() != before)
+                if (replaces && (!textIs(before) || state_.fullfilename != path))
                     replaced(before, path);
                 if (files)
                     takeFileText();
@@ -73,10 +76,8 @@ void RecoveryKeeper::replaced(const QByteArray& before, const QString& path) {
     // The text that went is kept when it was not saved; the next text gets a copy of its own.
     if (before != baseline_)
         writeCopy(before, path, true);
-    else if (hasCopy_)
-        post([name = recovery::copy_name(writer_.token, number_)](RecoveryStore& store) {
-            store.remove(name);
-        });
+    else
+        dropCopy();
     ++number_;
     hasCopy_ = false;
     QTimer::singleShot(0, this, [this] { lookForCopies(); });
@@ -125,8 +126,17 @@ void RecoveryKeeper::flush() {
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
+bool RecoveryKeeper::textIs(const QByteArray& text) const {
+    // Compared in place: the text of a large file is not copied for it.
+    if (editor_.lineCount() == 0)
+        return text.isEmpty();
+    const QByteArrayView document = editor_.documentBytes();
+    return text.size() == document.size() + 1 && text.endsWith('\n') &&
+           QByteArrayView(text).first(document.size()) == document;
+}
+
 bool RecoveryKeeper::modified() const {
-    return editor_.wholeText() != baseline_;
+    return !textIs(baseline_);
 }
 
 void RecoveryKeeper::checkpoint() {
@@ -140,13 +150,11 @@ void RecoveryKeeper::write(bool leaving) {
 void RecoveryKeeper::writeCopy(const QByteArray& text, const QString& path, bool leaving) {
     pause_.stop();
     dirty_ = false;
-    const QString name = recovery::copy_name(writer_.token, number_);
     if (text == baseline_) {
-        if (hasCopy_)
-            post([name](RecoveryStore& store) { store.remove(name); });
-        hasCopy_ = false;
+        dropCopy();
         return;
     }
+    const QString name = recovery::copy_name(writer_.token, number_);
     recovery::CopyHeader header;
     header.path = path;
     header.time = QDateTime::currentDateTimeUtc();
@@ -170,7 +178,8 @@ void RecoveryKeeper::writeCopy(const QByteArray& text, const QString& path, bool
         }
         if (!store.locked())
             return;
-        const int error = store.write(name, recovery::encode_copy(header, text));
+        // The header and the text are written one after the other: the text is not copied.
+        const int error = store.write(name, recovery::encode_header(header, text.size()), text);
         QMetaObject::invokeMethod(
             this,
             [this, error] {
@@ -183,6 +192,14 @@ void RecoveryKeeper::writeCopy(const QByteArray& text, const QString& path, bool
     });
 }
 
+void RecoveryKeeper::dropCopy() {
+    if (hasCopy_)
+        post([name = recovery::copy_name(writer_.token, number_)](RecoveryStore& store) {
+            store.remove(name);
+        });
+    hasCopy_ = false;
+}
+
 void RecoveryKeeper::takeFileText() {
     // Loaded or saved when the file, as «Сохранить» would write it back, is the text.
     if (state_.fullfilename.isEmpty())
@@ -193,10 +210,12 @@ void RecoveryKeeper::takeFileText() {
     } catch (const PlatformError&) {
         return;
     }
-    const QByteArray text = editor_.wholeText();
-    if (recovery::saved_form(file) == text) {
-        baseline_ = text;
-        write(false);
+    QByteArray saved = recovery::saved_form(file);
+    if (textIs(saved)) {
+        baseline_ = std::move(saved);
+        pause_.stop();
+        dirty_ = false;
+        dropCopy();
     }
 }
 
@@ -221,8 +240,8 @@ void RecoveryKeeper::lookForCopies(bool atStart) {
 
 void RecoveryKeeper::showOffers(const QList<RecoveryStore::Found>& found,
                                 const QStringList& problems) {
-    for (const QString& p : problems)
-        report(p);
+    // One line for the whole look, however many files it passed over.
+    report(recovery::files_refused_text(problems));
     QList<recovery::CopyHeader> headers;
     for (const RecoveryStore::Found& f : found)
         headers << f.header;
@@ -244,13 +263,22 @@ void RecoveryKeeper::showOffers(const QList<RecoveryStore::Found>& found,
 void RecoveryKeeper::showFirstOffer() {
     confirmChanged_ = false;
     if (offers_.isEmpty()) {
-        if (bar_)
+        if (bar_) {
+            // A keyboard user who pressed the last button goes on in the editor, not wherever
+            // the focus would fall.
+            if (bar_->isAncestorOf(QApplication::focusWidget()))
+                editor_.setFocus();
             bar_->hide();
+            // So that the bar, shown again, tells its text even when it is the same.
+            bar_->setText(QString());
+        }
         return;
     }
+    // Shown first, so that the text arrives as a change of a visible label, which a screen
+    // reader speaks.
+    bar_->show();
     bar_->setText(recovery::bar_text(offers_.first().header, int(offers_.size()) - 1,
                                      QDateTime::currentDateTime()));
-    bar_->show();
 }
 
 void RecoveryKeeper::writeFailed(const QString& text) {
@@ -285,11 +313,21 @@ void RecoveryKeeper::restore() {
     post([this, copy](RecoveryStore& store) {
         auto text = std::make_shared<QByteArray>();
         const bool ok = store.readText(copy.name, text.get(), nullptr);
+        // What the text will be compared with, the file as «Сохранить» would write it back,
+        // is read here too: for a large file that is as much work as the copy.
+        auto file = std::make_shared<QByteArray>();
+        const QString& filePath = copy.header.path;
+        if (ok && !filePath.isEmpty() && QFileInfo::exists(filePath)) {
+            try {
+                *file = recovery::saved_form(textfiles::readBytes(filePath));
+            } catch (const PlatformError&) {
+            }
+        }
         QMetaObject::invokeMethod(
             this,
-            [this, copy, ok, text] {
+            [this, copy, ok, text, file] {
                 if (ok) {
-                    finishRestore(copy, *text);
+                    finishRestore(copy, *text, *file);
                     return;
                 }
                 if (!offers_.isEmpty() && offers_.first().name == copy.name)
@@ -300,7 +338,8 @@ void RecoveryKeeper::restore() {
     });
 }
 
-void RecoveryKeeper::finishRestore(const RecoveryStore::Found& copy, const QByteArray& text) {
+void RecoveryKeeper::finishRestore(const RecoveryStore::Found& copy, const QByteArray& text,
+                                   const QByteArray& file) {
     // As when the file is opened: the path, its folder and the caption follow; the text is the
     // file's unsaved text, one undo step, and nothing is written to the file.
     const QByteArray before = editor_.wholeText();
@@ -312,13 +351,8 @@ void RecoveryKeeper::finishRestore(const RecoveryStore::Found& copy, const QByte
     state_.dirfile = folder_of(path) + state_.st_p;
     if (!path.isEmpty())
         surface_.setCaption(path);
-    baseline_.clear();
-    if (!path.isEmpty() && QFileInfo::exists(path)) {
-        try {
-            baseline_ = recovery::saved_form(textfiles::readBytes(path));
-        } catch (const PlatformError&) {
-        }
-    }
+    // The file's text (empty when there is none), so the restored text counts as modified.
+    baseline_ = file;
     write(false);
     post([name = copy.name](RecoveryStore& store) { store.remove(name); });
     if (!offers_.isEmpty() && offers_.first().name == copy.name)

@@ -76,11 +76,17 @@ private:
     // The whole text was replaced; `before` was the text, of the file `path`.
     void replaced(const QByteArray& before, const QString& path);
     void takeFileText();
+    // Whether the editor's text (as «Сохранить» would write it) is `text`.
+    bool textIs(const QByteArray& text) const;
+    // The text is as last loaded or saved: this editor's copy of it goes.
+    void dropCopy();
     void showOffers(const QList<RecoveryStore::Found>& found, const QStringList& problems);
     void showFirstOffer();
     void report(const QString& text);
     void writeFailed(const QString& text);
-    void finishRestore(const RecoveryStore::Found& copy, const QByteArray& text);
+    // `file` is the copy's file as «Сохранить» would write it back (empty when there is none).
+    void finishRestore(const RecoveryStore::Found& copy, const QByteArray& text,
+                       const QByteArray& file);
 
     Shared& state_;
     SourceEditor& editor_;

@@ -57,20 +57,29 @@ int write_all(int fd, const char* data, qsizetype size) {
     return 0;
 }
 
-QByteArray read_up_to(int fd, qint64 limit) {
-    QByteArray out;
-    out.resize(qsizetype(limit));
+// Reads up to `size` bytes into `data`; how many it got.
+qsizetype read_some(int fd, char* data, qsizetype size) {
     qsizetype got = 0;
-    while (got < out.size()) {
-        const ssize_t n = ::read(fd, out.data() + got, size_t(out.size() - got));
+    while (got < size) {
+        const ssize_t n = ::read(fd, data + got, size_t(size - got));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             break;
         got += n;
     }
-    out.truncate(got);
+    return got;
+}
+
+QByteArray read_up_to(int fd, qint64 limit) {
+    QByteArray out(qsizetype(limit), Qt::Uninitialized);
+    out.truncate(read_some(fd, out.data(), out.size()));
     return out;
+}
+
+// Whether exactly `size` bytes were there to read.
+bool read_into(int fd, char* data, qsizetype size) {
+    return read_some(fd, data, size) == size;
 }
 
 QString first_line_of(const QString& path) {
@@ -152,7 +161,9 @@ bool RecoveryStore::takeLock(const QString& token, QString* reason) {
         return false;
     const int fd = ::openat(dir_, local(recovery::lock_name(token)).constData(),
                             O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    // Waited for: the file is new, and another editor that looks whether it is held holds it
+    // only for that moment.
+    if (fd < 0 || ::flock(fd, LOCK_EX) != 0) {
         if (reason)
             *reason = msg::reason(errno);
         if (fd >= 0)
@@ -175,7 +186,7 @@ bool RecoveryStore::lockHeld(const QString& token) const {
     return held;
 }
 
-int RecoveryStore::write(const QString& name, const QByteArray& bytes) {
+int RecoveryStore::write(const QString& name, QByteArrayView head, QByteArrayView body) {
     if (dir_ < 0)
         return EBADF;
     const QByteArray temp =
@@ -186,7 +197,9 @@ int RecoveryStore::write(const QString& name, const QByteArray& bytes) {
         return errno;
     int error = ::fchmod(fd, 0600) == 0 ? 0 : errno;
     if (!error)
-        error = write_all(fd, bytes.constData(), bytes.size());
+        error = write_all(fd, head.data(), head.size());
+    if (!error)
+        error = write_all(fd, body.data(), body.size());
     if (!error && ::fsync(fd) != 0)
         error = errno;
     if (::close(fd) != 0 && !error)
@@ -275,7 +288,8 @@ RecoveryStore::Scan RecoveryStore::scan(bool removeExpired, const QDateTime& now
         const int file = openOwnFile(name, &why, &size);
         if (file < 0) {
             if (!why.isEmpty())
-                result.refused << folder_ + QLatin1Char('/') + name + QStringLiteral(": ") + why;
+                result.refused << recovery::file_refused_text(folder_ + QLatin1Char('/') + name,
+                                                              why);
             continue;
         }
         const QByteArray head = read_up_to(file, std::min<qint64>(size, recovery::kMaxHeader + 2));
@@ -298,13 +312,20 @@ bool RecoveryStore::readText(const QString& name, QByteArray* text, recovery::Co
     const int fd = openOwnFile(name, &why, &size);
     if (fd < 0)
         return false;
-    const QByteArray all = read_up_to(fd, size);
+    // The header first, then the text straight into its own buffer: a large copy is held once.
+    const QByteArray head = read_up_to(fd, std::min<qint64>(size, recovery::kMaxHeader + 2));
+    const std::optional<recovery::ParsedHeader> parsed = recovery::parse_header(head, size);
+    bool ok = parsed.has_value();
+    if (ok) {
+        const QByteArrayView start = QByteArrayView(head).sliced(parsed->textOffset);
+        QByteArray out(qsizetype(parsed->header.length), Qt::Uninitialized);
+        std::copy(start.begin(), start.end(), out.begin());
+        ok = read_into(fd, out.data() + start.size(), out.size() - start.size());
+        if (ok)
+            *text = std::move(out);
+        if (ok && header)
+            *header = parsed->header;
+    }
     ::close(fd);
-    const std::optional<recovery::ParsedHeader> parsed = recovery::parse_header(all, all.size());
-    if (!parsed)
-        return false;
-    *text = all.mid(parsed->textOffset);
-    if (header)
-        *header = parsed->header;
-    return true;
+    return ok;
 }

@@ -36,9 +36,9 @@ public:
     // Whether another open file holds the lock of `token` (this editor's own too).
     bool lockHeld(const QString& token) const;
 
-    // Writes a file atomically; 0 or the errno of what failed. The old file stays whole when
-    // anything fails.
-    int write(const QString& name, const QByteArray& bytes);
+    // Writes a file of `head` then `body` atomically; 0 or the errno of what failed. The old
+    // file stays whole when anything fails.
+    int write(const QString& name, QByteArrayView head, QByteArrayView body = {});
     void remove(const QString& name);
 
     struct Found {
@@ -47,7 +47,8 @@ public:
     };
     struct Scan {
         QList<Found> copies;
-        // Why a file was passed over (a link, a FIFO, someone else's, writable by others).
+        // The files passed over (a link, a FIFO, someone else's, writable by others), each with
+        // why, in the message line's words.
         QStringList refused;
     };
     // One read of the folder: every copy with a whole header. An empty or cut-short copy is

@@ -1,7 +1,5 @@
 #include "recovery/recovery_rules.h"
 
-#include "core/text_lines.h"
-
 #include <QFileInfo>
 #include <algorithm>
 
@@ -35,10 +33,16 @@ QString file_words(const CopyHeader& copy) {
 } // namespace
 
 QByteArray encode_copy(const CopyHeader& header, QByteArrayView text) {
+    QByteArray out = encode_header(header, text.size());
+    out.append(text);
+    return out;
+}
+
+QByteArray encode_header(const CopyHeader& header, qint64 length) {
     QByteArray out;
-    out.reserve(512 + text.size());
+    out.reserve(512);
     out += kMagic + '\n';
-    out += "length: " + QByteArray::number(text.size()) + '\n';
+    out += "length: " + QByteArray::number(length) + '\n';
     out += "path: " + encoded(header.path) + '\n';
     out += "time: " + header.time.toUTC().toString(Qt::ISODate).toLatin1() + '\n';
     out += "host: " + encoded(header.writer.host) + '\n';
@@ -48,7 +52,6 @@ QByteArray encode_copy(const CopyHeader& header, QByteArrayView text) {
     out += "token: " + encoded(header.writer.token) + '\n';
     out += QByteArrayLiteral("state: ") + (header.left ? "left" : "live") + '\n';
     out += '\n';
-    out.append(text);
     return out;
 }
 
@@ -116,7 +119,26 @@ std::optional<ParsedHeader> parse_header(QByteArrayView head, qint64 fileSize) {
 }
 
 QByteArray saved_form(const QByteArray& file) {
-    return join_lines(split_lines(file));
+    // The same as joining the file's lines, without a list of them: a large file is compared
+    // after every load and save. A file that is already in that form is shared, not copied.
+    if (!file.contains('\r') && (file.isEmpty() || file.endsWith('\n')))
+        return file;
+    QByteArray out;
+    out.reserve(file.size() + 1);
+    const char* p = file.constData();
+    const qsizetype n = file.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (p[i] == '\r') {
+            out += '\n';
+            if (i + 1 < n && p[i + 1] == '\n')
+                ++i;
+        } else {
+            out += p[i];
+        }
+    }
+    if (!out.endsWith('\n'))
+        out += '\n';
+    return out;
 }
 
 QString copies_folder(const QByteArray& stateHome, const QString& home) {
@@ -195,6 +217,21 @@ QString cannot_write_text(const QString& reason) {
 QString folder_refused_text(const QString& folder, const QString& why) {
     return QStringLiteral("Папка копий несохранённого текста ") + folder +
            QStringLiteral(" не используется: ") + why + QLatin1Char('.');
+}
+
+QString file_refused_text(const QString& path, const QString& why) {
+    return QStringLiteral("Файл ") + path + QStringLiteral(" в папке копий не прочитан: ") + why +
+           QLatin1Char('.');
+}
+
+QString files_refused_text(const QStringList& refused) {
+    if (refused.isEmpty())
+        return {};
+    QString text = refused.first();
+    if (refused.size() > 1)
+        text += QStringLiteral(" Не прочитаны и другие файлы папки: ещё ") +
+                QString::number(refused.size() - 1) + QLatin1Char('.');
+    return text;
 }
 
 } // namespace recovery

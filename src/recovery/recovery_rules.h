@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // The recovery copies of unsaved text: their file format, where they live, which one is offered
@@ -41,6 +42,8 @@ struct CopyHeader {
 // percent-encoded, so that no byte of them can break a line), an empty line, then the text byte
 // for byte. The header names the text's length, so a copy cut short is known.
 QByteArray encode_copy(const CopyHeader& header, QByteArrayView text);
+// The header alone, up to the text of `length` bytes that follows it.
+QByteArray encode_header(const CopyHeader& header, qint64 length);
 
 // The longest header a reader takes before it gives up.
 constexpr qsizetype kMaxHeader = 64 * 1024;
@@ -94,5 +97,9 @@ QString changed_on_disk_text(const CopyHeader& copy, const QDateTime& now);
 // The message line's texts.
 QString cannot_write_text(const QString& reason);
 QString folder_refused_text(const QString& folder, const QString& why);
+// A file in the folder that is not read (a link, a FIFO, someone else's, writable by others).
+QString file_refused_text(const QString& path, const QString& why);
+// What the message line says of the files a look passed over: the first, and how many more.
+QString files_refused_text(const QStringList& refused);
 
 } // namespace recovery

@@ -5,13 +5,14 @@
 #include "recovery/RecoveryBar.h"
 #include "recovery/RecoveryKeeper.h"
 #include "support/fakes.h"
+#include "support/real_tools.h"
+#include "support/small_disk.h"
 #include "templates/TemplateCommands.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -218,32 +219,12 @@ TEST(RecoveryKeeper, AFileChangedAfterItsCopyNeedsASecondPress) {
     EXPECT_EQ(read_file(hello), "class Hello { /* newer */ }\n");
 }
 
-namespace {
-
-// A tmpfs of 1 MB of its own (root only); `mounted` stays false elsewhere.
-struct SmallDisk {
-    QTemporaryDir dir{QDir::tempPath() + "/varmo-recovery-disk-XXXXXX"};
-    bool mounted = false;
-    SmallDisk() {
-        if (::geteuid() != 0 || !dir.isValid())
-            return;
-        mounted =
-            QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=1m", "tmpfs", dir.path()}) == 0;
-    }
-    ~SmallDisk() {
-        if (mounted)
-            QProcess::execute("umount", {"-l", dir.path()});
-    }
-};
-
-} // namespace
-
 // A full disk: the message line says so once, typing goes on, and the file still saves.
 TEST(RecoveryKeeper, AFullDiskIsSaidOnceAndTheFileStillSaves) {
     SmallDisk disk;
-    if (!disk.mounted)
+    if (!disk.mounted())
         GTEST_SKIP() << "mounting a tmpfs needs root";
-    Kept k(disk.dir.path() + "/varmo-mini/recovery");
+    Kept k(disk.path() + "/varmo-mini/recovery");
     k.settle();
     const QString path = k.t.path("Big.java");
     k.t.state.fullfilename = path;
@@ -267,13 +248,13 @@ TEST(RecoveryKeeper, AFullDiskIsSaidOnceAndTheFileStillSaves) {
 // A read-only folder: said once, and the file still saves.
 TEST(RecoveryKeeper, AReadOnlyFolderIsSaidOnceAndTheFileStillSaves) {
     SmallDisk disk;
-    if (!disk.mounted)
+    if (!disk.mounted())
         GTEST_SKIP() << "mounting a tmpfs needs root";
-    const QString folder = disk.dir.path() + "/varmo-mini/recovery";
+    const QString folder = disk.path() + "/varmo-mini/recovery";
     QDir().mkpath(folder);
     ::chmod(QFile::encodeName(folder), 0700);
-    ::chmod(QFile::encodeName(disk.dir.path() + "/varmo-mini"), 0700);
-    ASSERT_EQ(QProcess::execute("mount", {"-o", "remount,ro", disk.dir.path()}), 0);
+    ::chmod(QFile::encodeName(disk.path() + "/varmo-mini"), 0700);
+    ASSERT_TRUE(disk.remountReadOnly());
     Kept k(folder);
     const QString path = k.t.path("A.java");
     k.t.state.fullfilename = path;
@@ -318,4 +299,121 @@ TEST(RecoveryKeeper, TheLockComesWithTheFirstCopyAndKeepsItFromOthers) {
     later.settle();
     ASSERT_EQ(later.keeper.offers().size(), 1);
     EXPECT_EQ(later.textOf(later.keeper.offers().first().name), "class A {}\n");
+}
+
+// A copy of 50 MB is offered by its header alone and restored whole, as one undo step; the
+// restored text is kept at once under a copy of its own.
+TEST(RecoveryKeeper, AFiftyMegabyteCopyIsRestoredAsOneUndoStep) {
+    Kept k;
+    const QString big = k.t.path("Big.java");
+    QByteArray text;
+    text.reserve(50 * 1024 * 1024 + 64);
+    for (int n = 0; text.size() < 50 * 1024 * 1024; ++n)
+        text += "    static int f" + QByteArray::number(n) + "() { return 1; } // строка\n";
+    put_copy(k.folder, "gone-1.copy", big, text, QDateTime::currentDateTimeUtc().addSecs(-60));
+    k.type("// мой текст");
+    k.keeper.lookForCopies(true);
+    k.settle();
+    ASSERT_EQ(k.keeper.offers().size(), 1);
+    EXPECT_EQ(k.keeper.offers().first().header.length, text.size());
+
+    k.keeper.restore();
+    k.settle();
+    EXPECT_EQ(k.t.editor.byteLength() + 1, text.size());
+    EXPECT_TRUE(k.t.editor.wholeText() == text);
+    EXPECT_EQ(k.t.state.fullfilename, big);
+    EXPECT_FALSE(QFileInfo::exists(k.folder + "/gone-1.copy"));
+    // The restored text and the text it replaced each have their copy.
+    QStringList texts;
+    for (const QString& name : k.copies()) {
+        const QByteArray copy = k.textOf(name);
+        texts << (copy == text ? QStringLiteral("restored") : QString::fromUtf8(copy));
+    }
+    texts.sort();
+    EXPECT_EQ(texts, (QStringList{"// мой текст\n", "restored"}));
+
+    k.t.editor.undoEdit();
+    EXPECT_EQ(k.t.editor.wholeText(), "// мой текст\n");
+    k.t.editor.redoEdit();
+    EXPECT_EQ(k.t.editor.byteLength() + 1, text.size());
+}
+
+// A thousand copies of gone editors: those older than 30 days go at start, the bar shows the
+// newest with the count of the others, and goes through them one at a time; files it may not
+// read cost the message line one line.
+TEST(RecoveryKeeper, AThousandCopiesShowOneAtATime) {
+    Kept k;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (int i = 0; i < 1000; ++i) {
+        const QDateTime time = i < 600 ? now.addDays(-31 - i % 5) : now.addSecs(-60 * i);
+        put_copy(k.folder, copy_name("gone", i), k.t.path("F" + QString::number(i) + ".java"),
+                 "class F {}\n", time);
+    }
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(
+            QFile::link(k.t.path("elsewhere"), k.folder + "/link-" + QString::number(i) + ".copy"));
+    k.keeper.lookForCopies(true);
+    k.settle();
+    EXPECT_EQ(k.copies().size(), 403);
+    ASSERT_EQ(k.keeper.offers().size(), 400);
+    EXPECT_EQ(k.keeper.bar()->text(),
+              bar_text(k.keeper.offers().first().header, 399, QDateTime::currentDateTime()));
+    EXPECT_TRUE(k.keeper.bar()->text().startsWith("Несохранённый текст файла F600.java от "));
+    ASSERT_EQ(k.surface.messages.size(), 1);
+    EXPECT_TRUE(k.surface.messages.first().endsWith(" Не прочитаны и другие файлы папки: ещё 2."))
+        << k.surface.messages.first().toStdString();
+
+    k.keeper.deleteCopy();
+    k.settle();
+    EXPECT_TRUE(k.keeper.bar()->text().startsWith("Несохранённый текст файла F601.java от "));
+    EXPECT_TRUE(k.keeper.bar()->text().endsWith(" (ещё 398)"));
+    // Another look (the text replaced) finds the same: no second bar, no second message.
+    k.consoleTemplate();
+    k.settle();
+    EXPECT_EQ(k.keeper.offers().size(), 399);
+    EXPECT_EQ(k.surface.messages.size(), 1);
+}
+
+// Another file opened whose text is the same as the unsaved text: the text is still the old
+// file's, kept and offered, and the look for copies runs as after any other file.
+TEST(RecoveryKeeper, OpeningAFileWithTheSameTextKeepsTheOldFilesText) {
+    Kept k;
+    const QString a = k.t.path("A.java");
+    const QString b = k.t.path("B.java");
+    write_file(a, "class A {}\n");
+    write_file(b, "class B {}\n");
+    k.open(a);
+    k.t.editor.setWholeText("class B {}\n");
+    k.open(b);
+    k.settle();
+    EXPECT_EQ(k.t.state.fullfilename, b);
+    ASSERT_EQ(k.keeper.offers().size(), 1);
+    EXPECT_EQ(k.keeper.offers().first().header.path, a);
+    EXPECT_EQ(k.textOf(k.keeper.offers().first().name), "class B {}\n");
+    EXPECT_FALSE(k.keeper.modified());
+}
+
+// A template chosen over unsaved text: that text is kept at once, and the template's text, as
+// unsaved as typed text, gets its own copy after the pause.
+TEST(RecoveryKeeper, TheTextAfterAReplacementIsKeptAfterThePause) {
+    Kept k;
+    k.keeper.setPause(20);
+    k.type("мой текст");
+    k.consoleTemplate();
+    const QByteArray templateText = k.t.editor.wholeText();
+    k.settle();
+    ASSERT_EQ(k.copies().size(), 1);
+    EXPECT_TRUE(eventually(
+        [&] {
+            k.settle();
+            return k.copies().size() == 2;
+        },
+        10000));
+    QList<QByteArray> texts;
+    for (const QString& name : k.copies())
+        texts << k.textOf(name);
+    QList<QByteArray> expected = {"мой текст\n", templateText};
+    std::sort(texts.begin(), texts.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(texts, expected);
 }

@@ -203,12 +203,12 @@ TEST(RecoveryStore, PassesOverFilesItCannotTrustAndDropsDamagedOnes) {
     EXPECT_EQ(names_of(scan), QStringList{"good-1.copy"});
     EXPECT_EQ(mode_of(folder + "/good-1.copy"), 0600u);
     QStringList expected = {
-        folder + "/link-1.copy: это символическая ссылка",
-        folder + "/fifo-1.copy: это именованный канал, а не обычный файл",
-        folder + "/open-1.copy: в него могут писать другие пользователи",
+        file_refused_text(folder + "/link-1.copy", "это символическая ссылка"),
+        file_refused_text(folder + "/fifo-1.copy", "это именованный канал, а не обычный файл"),
+        file_refused_text(folder + "/open-1.copy", "в него могут писать другие пользователи"),
     };
     if (chowned)
-        expected << folder + "/other-1.copy: владелец другой пользователь";
+        expected << file_refused_text(folder + "/other-1.copy", "владелец другой пользователь");
     QStringList refused = scan.refused;
     refused.sort();
     expected.sort();

@@ -192,3 +192,20 @@ TEST(RecoveryBarText, NamesTheFileAndTheTime) {
               "Файл Hello.java изменён на диске после копии от 14:32. Нажмите «Восстановить» "
               "ещё раз, чтобы взять текст копии.");
 }
+
+// The message line's words for files a look passed over: one line, however many there were.
+TEST(RecoveryMessages, OneLineForTheFilesALookPassedOver) {
+    const QString link = file_refused_text("/s/recovery/a-1.copy", "это символическая ссылка");
+    EXPECT_EQ(link, "Файл /s/recovery/a-1.copy в папке копий не прочитан: это символическая "
+                    "ссылка.");
+    struct Case {
+        QStringList refused;
+        QString text;
+    } cases[] = {
+        {{}, ""},
+        {{link}, link},
+        {{link, "x", "y"}, link + " Не прочитаны и другие файлы папки: ещё 2."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(files_refused_text(c.refused), c.text) << c.refused.size();
+}
