@@ -148,7 +148,7 @@ DebugPanel& DebugCommands::ensurePanel() {
         connect(panel_, &DebugPanel::frameChosen, this, [this](int frame) {
             if (history_.isEmpty())
                 return;
-            if (history_.inPast() || state_ != State::Stopped) {
+            if (inPast() || state_ != State::Stopped) {
                 // A past stop kept the variables of its shown frame only.
                 bench_.surface.setMessage(QStringLiteral("Для этого кадра переменные не сохранены: "
                                                          "показаны переменные кадра остановки."));
@@ -161,7 +161,7 @@ DebugPanel& DebugCommands::ensurePanel() {
         });
         connect(panel_, &DebugPanel::childrenWanted, this,
                 [this](const QString& path, const QString& id, int from, int count) {
-                    if (!client_ || state_ != State::Stopped || history_.inPast())
+                    if (!client_ || state_ != State::Stopped || inPast())
                         return;
                     pendingPaths_.insert(id + QLatin1Char('@') + QString::number(from), path);
                     client_->send(debug_command({QStringLiteral("expand"), id,
@@ -176,14 +176,23 @@ DebugPanel& DebugCommands::ensurePanel() {
 
 void DebugCommands::setState(State state, const QString& status) {
     state_ = state;
+    liveStatus_ = status;
     if (QAction* start = action_ ? action_(cmd::MainMenu1_Debug_Start) : nullptr)
         start->setText(state == State::Stopped ? QStringLiteral("Продолжить")
                                                : QStringLiteral("Начать отладку"));
+    setStatus(status);
+    Q_EMIT stateChanged();
+}
+
+void DebugCommands::setStatus(const QString& status) {
     QString text = status;
     if (history_.takeTrimmedNotice())
         text += QStringLiteral(" Самые старые остановки удалены из истории.");
     ensurePanel().setStatus(text);
-    Q_EMIT stateChanged();
+}
+
+bool DebugCommands::inPast() const {
+    return browsing_ || history_.inPast();
 }
 
 void DebugCommands::clearStopMarks() {
@@ -259,6 +268,8 @@ void DebugCommands::begin(Begin how) {
               << s.filename;
 
     history_.clear();
+    browsing_ = false;
+    programPid_ = 0;
     begin_ = how;
     client_ = std::make_unique<DebugClient>();
     connect(client_.get(), &DebugClient::event, this,
@@ -291,8 +302,11 @@ void DebugCommands::begin(Begin how) {
 
 void DebugCommands::onEnded(const QString& text) {
     clearStopMarks();
+    browsing_ = false;
     if (history_.inPast())
         history_.toPresent();
+    // Nothing of the ended program is shown as if it were live; its stops stay in the history.
+    ensurePanel().clearStop();
     setState(State::Ended, text.isEmpty() ? QStringLiteral("Отладка завершена.") : text);
 }
 
@@ -309,12 +323,14 @@ void DebugCommands::onEvent(const DebugEvent& e) {
         bench_.surface.setMessage(qualifiedClass_);
         steps::start_script(bench_, kScriptName);
     } else if (e.event == QLatin1String("connected") || e.event == QLatin1String("running")) {
+        if (e.event == QLatin1String("connected"))
+            programPid_ = e.pid;
         clearStopMarks();
         setState(State::Running, QStringLiteral("Программа выполняется."));
     } else if (e.event == QLatin1String("stopped")) {
         onStopped(e);
     } else if (e.event == QLatin1String("frame")) {
-        if (history_.isEmpty() || history_.inPast())
+        if (history_.isEmpty() || inPast())
             return;
         DebugStop& stop = history_.newest();
         stop.frame = e.frame;
@@ -324,7 +340,7 @@ void DebugCommands::onEvent(const DebugEvent& e) {
     } else if (e.event == QLatin1String("children")) {
         const QString key = e.id + QLatin1Char('@') + QString::number(e.from);
         const QString path = pendingPaths_.take(key);
-        if (path.isEmpty() || history_.isEmpty() || history_.inPast())
+        if (path.isEmpty() || history_.isEmpty() || inPast())
             return;
         history_.addChildren(path, e.variables);
         const QSet<QString> changed = changed_paths(history_.beforeShown(), history_.shown());
@@ -369,6 +385,7 @@ void DebugCommands::onStopped(const DebugEvent& e) {
         stop.explanation = explainer_.explainTrace(trace);
     }
     history_.add(std::move(stop));
+    browsing_ = false;
     state_ = State::Stopped;
     showShown();
 }
@@ -377,7 +394,7 @@ void DebugCommands::showShown() {
     if (history_.isEmpty())
         return;
     const DebugStop& stop = history_.shown();
-    const bool past = history_.inPast();
+    const bool past = inPast();
     const QSet<QString> changed = changed_paths(history_.beforeShown(), stop);
     clearStopMarks();
     QString where;
@@ -400,7 +417,10 @@ void DebugCommands::showShown() {
         status = QStringLiteral("Исключение: остановка, %1. %2").arg(where, stop.explanation);
     else
         status = QStringLiteral("Остановка: %1.").arg(where);
-    setState(State::Stopped, status);
+    if (past)
+        setStatus(status);
+    else
+        setState(State::Stopped, status);
     if (!past && stop.reason == QLatin1String("exception"))
         return; // the explanation's note is what the pupil reads at the line
     bench_.editor.announce(status);
@@ -410,10 +430,18 @@ void DebugCommands::showShown() {
 // The commands.
 
 bool DebugCommands::returnToPresent() {
-    if (!history_.inPast())
+    if (!inPast())
         return false;
     history_.toPresent();
-    showShown();
+    if (state_ == State::Stopped) {
+        showShown();
+        return true;
+    }
+    // The program runs or has ended: its present is no stop.
+    browsing_ = false;
+    clearStopMarks();
+    ensurePanel().clearStop();
+    setStatus(liveStatus_);
     return true;
 }
 
@@ -457,6 +485,13 @@ void DebugCommands::StepOutClick() {
 void DebugCommands::StepBackClick() {
     if (history_.isEmpty())
         return;
+    if (state_ != State::Stopped && !browsing_) {
+        // While the program runs or after its end, one stop back is the last one seen.
+        browsing_ = true;
+        history_.toPresent();
+        showShown();
+        return;
+    }
     if (!history_.back()) {
         bench_.surface.setMessage(QStringLiteral("Это самая ранняя сохранённая остановка."));
         return;
@@ -472,6 +507,8 @@ void DebugCommands::StepForwardClick() {
     }
     if (state_ == State::Stopped)
         step(QStringLiteral("over"));
+    else
+        returnToPresent();
 }
 
 void DebugCommands::PauseClick() {

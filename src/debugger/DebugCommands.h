@@ -56,6 +56,9 @@ public:
     // The panel, once made.
     DebugPanel* panel() const;
     DebugClient* client() const { return client_.get(); }
+    // The process id of the program being debugged, as the helper checked it; 0 before it
+    // connected.
+    qint64 programPid() const { return programPid_; }
     // The breakpoint lines (1-based) of a file, as last seen.
     QList<int> breakpoints(const QString& path) const { return breakpoints_.value(path); }
 
@@ -75,6 +78,10 @@ private:
     void onEnded(const QString& text);
     void showShown();
     void setState(State state, const QString& status);
+    // The panel's status line, without changing the state.
+    void setStatus(const QString& status);
+    // A stop of the history is shown that is not where the program stands now.
+    bool inPast() const;
     DebugPanel& ensurePanel();
     QList<int> currentBreakpoints() const;
     void rememberBreakpoints();
@@ -99,6 +106,10 @@ private:
     QString qualifiedClass_;
     bool javafx_ = false;
     bool toldMismatch_ = false;
+    // The status of the program itself (not of a stop of the past).
+    QString liveStatus_;
+    // A stop of the history is shown while the program runs or after its end.
+    bool browsing_ = false;
     // The helper said what went wrong in its own words.
     bool helperError_ = false;
     QSet<int> toldMoved_;
@@ -106,6 +117,7 @@ private:
     QHash<QString, QList<int>> breakpoints_;
     QString markedPath_;
     bool watchingText_ = false;
+    qint64 programPid_ = 0;
     // Which node a request for children was for, by the object's id and first index.
     QHash<QString, QString> pendingPaths_;
 };

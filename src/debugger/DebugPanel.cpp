@@ -1,7 +1,6 @@
 #include "debugger/DebugPanel.h"
 
 #include <QAction>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -46,21 +45,24 @@ DebugPanel::DebugPanel(const QList<QAction*>& commands, QWidget* parent) : QWidg
     column->setContentsMargins(2, 2, 2, 2);
     column->setSpacing(2);
 
-    auto* top = new QHBoxLayout;
+    // The commands have a row of their own, so that a long status (an exception's explanation,
+    // a stop of the past) never pushes one behind the toolbar's overflow arrow; the status
+    // wraps in the row below.
     tools_ = new QToolBar(this);
     tools_->setObjectName(QStringLiteral("DebugToolBar"));
     tools_->setAccessibleName(QStringLiteral("Команды отладки"));
     tools_->setToolButtonStyle(Qt::ToolButtonTextOnly);
     for (QAction* action : commands)
         tools_->addAction(action);
-    top->addWidget(tools_);
+    column->addWidget(tools_);
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("DebugStatus"));
     status_->setAccessibleName(QStringLiteral("Состояние отладки"));
+    status_->setWordWrap(true);
+    status_->setContentsMargins(4, 0, 4, 0);
     status_->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
     status_->setFocusPolicy(Qt::TabFocus);
-    top->addWidget(status_, 1);
-    column->addLayout(top);
+    column->addWidget(status_);
 
     auto* split = new QSplitter(Qt::Horizontal, this);
     stack_ = new QListWidget(split);

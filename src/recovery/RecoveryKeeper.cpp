@@ -43,25 +43,29 @@ RecoveryKeeper::~RecoveryKeeper() {
 }
 
 void RecoveryKeeper::watchCommands(HandlerMap& handlers, const QList<HandlerId>& replacing,
-                                   const QList<HandlerId>& filing) {
+                                   const QList<HandlerId>& filing,
+                                   const QList<HandlerId>& filingSometimes) {
     QList<HandlerId> all = replacing;
-    for (const HandlerId& key : filing)
-        if (!all.contains(key))
-            all << key;
+    for (const QList<HandlerId>* list : {&filing, &filingSometimes})
+        for (const HandlerId& key : *list)
+            if (!all.contains(key))
+                all << key;
     for (const HandlerId& key : all) {
         const auto handler = handlers.value(key);
         if (!handler)
             continue;
         const bool replaces = replacing.contains(key);
         const bool files = filing.contains(key);
-        handlers.insert(key, [this, handler, replaces, files] {
+        const bool sometimes = !files && filingSometimes.contains(key);
+        handlers.insert(key, [this, handler, replaces, files, sometimes] {
             const QByteArray before = replaces ? editor_.wholeText() : QByteArray();
             const QString path = state_.fullfilename;
+            const quint64 saves = state_.sourceSaves;
             // Also when the command fails half way: what it did to the text counts.
             const auto after = qScopeGuard([&] {
                 if (replaces && editor_.wholeText() != before)
                     replaced(before, path);
-                if (files)
+                if (files || (sometimes && state_.sourceSaves != saves))
                     takeFileText();
             });
             handler();

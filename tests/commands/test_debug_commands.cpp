@@ -212,8 +212,55 @@ TEST(DebugCommands, F8WithNothingDebuggedStopsAtMainAndTheEndIsShown) {
     QTRY_VERIFY_WITH_TIMEOUT(b.stoppedAt(3, 1), 10000);
     b.debug.StartClick();
     QTRY_COMPARE_WITH_TIMEOUT(b.debug.state(), DebugCommands::State::Ended, 10000);
-    EXPECT_EQ(b.debug.panel()->status(), QStringLiteral("Программа завершилась с кодом 3."));
+    DebugPanel* panel = b.debug.panel();
+    EXPECT_EQ(panel->status(), QStringLiteral("Программа завершилась с кодом 3."));
     EXPECT_TRUE(b.t.editor.markedLines(SourceEditor::Mark::CurrentLine).isEmpty());
+    // Nothing of the ended program is shown as live.
+    EXPECT_EQ(panel->stackList()->count(), 0);
+    EXPECT_EQ(panel->variablesTree()->topLevelItemCount(), 0);
+
+    // After the end the stops seen can still be looked at, read-only; the program stays ended.
+    b.debug.StepBackClick();
+    EXPECT_EQ(b.debug.state(), DebugCommands::State::Ended);
+    EXPECT_EQ(panel->status(),
+              QStringLiteral("Прошлое: остановка 1 из 1, строка 3 (только просмотр)."));
+    EXPECT_TRUE(b.t.editor.hasMark(SourceEditor::Mark::CurrentLine, 2));
+    EXPECT_EQ(panel->variablesTree()->topLevelItemCount(), 3);
+    EXPECT_EQ(b.debug.panel()->stackList()->count(), 1);
+    // Forward at the history's end comes back to the present: the end.
+    b.debug.StepForwardClick();
+    EXPECT_EQ(b.debug.state(), DebugCommands::State::Ended);
+    EXPECT_EQ(panel->status(), QStringLiteral("Программа завершилась с кодом 3."));
+    EXPECT_TRUE(b.t.editor.markedLines(SourceEditor::Mark::CurrentLine).isEmpty());
+    EXPECT_EQ(panel->variablesTree()->topLevelItemCount(), 0);
+}
+
+// While the program runs, the stops seen are looked at without the program being taken for
+// stopped: the pause still goes to the helper, and a step does nothing but come back.
+TEST(DebugCommands, SteppingBackWhileTheProgramRunsKeepsItRunning) {
+    DebugBench b;
+    b.script({kListening, QStringLiteral("< start\tmain"), stopped(3, 0, 0, "main"),
+              QStringLiteral("< continue"), QStringLiteral(R"(! {"event":"running"})"),
+              QStringLiteral("< pause"), stopped(5, 1, 1, "pause")});
+    b.debug.StepOverClick();
+    QTRY_VERIFY_WITH_TIMEOUT(b.stoppedAt(3, 1), 10000);
+    b.debug.StartClick();
+    QTRY_COMPARE_WITH_TIMEOUT(b.debug.state(), DebugCommands::State::Running, 10000);
+    b.debug.StepBackClick();
+    EXPECT_EQ(b.debug.state(), DebugCommands::State::Running);
+    EXPECT_TRUE(b.debug.panel()->status().startsWith(QStringLiteral("Прошлое: остановка 1 из 1")));
+    EXPECT_TRUE(b.t.editor.hasMark(SourceEditor::Mark::CurrentLine, 2));
+    // F8 in the past returns to the present first: a running program, no stop shown.
+    b.debug.StepOverClick();
+    EXPECT_EQ(b.debug.state(), DebugCommands::State::Running);
+    EXPECT_EQ(b.debug.panel()->status(), QStringLiteral("Программа выполняется."));
+    EXPECT_TRUE(b.t.editor.markedLines(SourceEditor::Mark::CurrentLine).isEmpty());
+    EXPECT_FALSE(b.commands().contains(QStringLiteral("step\tover")));
+    b.debug.StepBackClick();
+    b.debug.PauseClick();
+    QTRY_VERIFY_WITH_TIMEOUT(b.stoppedAt(5, 2), 10000);
+    EXPECT_FALSE(b.debug.history().inPast());
+    EXPECT_EQ(b.debug.panel()->status(), QStringLiteral("Остановка: строка 5."));
 }
 
 TEST(DebugCommands, AnExceptionStopIsExplainedAtItsLine) {
