@@ -1,6 +1,7 @@
 #include "debugger/DebugPanel.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -84,9 +85,21 @@ DebugPanel::DebugPanel(const QList<QAction*>& commands, QWidget* parent) : QWidg
         if (!filling_ && row >= 0 && row < rows_.size())
             Q_EMIT frameChosen(rows_.at(row).frame);
     });
+    stack_->installEventFilter(this);
     connect(tree_, &QTreeWidget::itemExpanded, this, &DebugPanel::onExpanded);
     connect(tree_, &QTreeWidget::itemActivated, this,
             [this](QTreeWidgetItem* item, int) { onActivated(item); });
+}
+
+bool DebugPanel::eventFilter(QObject* watched, QEvent* event) {
+    // Tab into the stack starts at the shown frame's row, not at the first.
+    if (watched == stack_ && event->type() == QEvent::FocusIn && !stack_->currentItem() &&
+        shownRow_ >= 0 && shownRow_ < stack_->count()) {
+        filling_ = true;
+        stack_->setCurrentRow(shownRow_);
+        filling_ = false;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void DebugPanel::setStatus(const QString& text) {
@@ -100,6 +113,7 @@ QString DebugPanel::status() const {
 void DebugPanel::clearStop() {
     filling_ = true;
     rows_.clear();
+    shownRow_ = -1;
     stack_->clear();
     tree_->clear();
     filling_ = false;
@@ -115,8 +129,15 @@ void DebugPanel::showStop(const DebugStop& stop, const QSet<QString>& changed, b
         if (stop.frame >= rows_.at(i).frame && stop.frame < rows_.at(i).frame + rows_.at(i).count)
             current = i;
     }
-    if (!rows_.isEmpty())
-        stack_->setCurrentRow(current);
+    // The shown frame's row is selected; it becomes the current row (which assistive technology
+    // takes for where the focus is) only when the list has the focus, or once it gets it.
+    shownRow_ = rows_.isEmpty() ? -1 : current;
+    if (shownRow_ >= 0) {
+        if (stack_->hasFocus())
+            stack_->setCurrentRow(shownRow_);
+        else
+            stack_->item(shownRow_)->setSelected(true);
+    }
     filling_ = false;
     showVariables(stop, changed, past);
 }
@@ -142,8 +163,13 @@ void DebugPanel::showVariables(const DebugStop& stop, const QSet<QString>& chang
     }
     if (statics)
         statics->setExpanded(true);
-    if (tree_->topLevelItemCount() > 0)
+    // Without the focus the tree has no current row (which assistive technology would take for
+    // the focus); Tab into it starts at the first.
+    if (tree_->hasFocus() && tree_->topLevelItemCount() > 0)
         tree_->setCurrentItem(tree_->topLevelItem(0));
+    // The rows are laid out now, not at the next turn of the event loop, so that whoever reads
+    // the tree (assistive technology asks for its rows by number) reads this stop's.
+    tree_->doItemsLayout();
     filling_ = false;
 }
 
@@ -212,6 +238,7 @@ void DebugPanel::addChildren(const QString& path, int from, const QList<DebugVar
         more->setData(0, kMoreRole, int(shown));
         item->addChild(more);
     }
+    tree_->doItemsLayout();
     filling_ = false;
 }
 

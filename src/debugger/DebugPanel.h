@@ -51,6 +51,9 @@ Q_SIGNALS:
     // The children of the object or array `id` at `path` are wanted: elements [from, from+count).
     void childrenWanted(const QString& path, const QString& id, int from, int count);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QTreeWidgetItem* makeItem(const DebugVariable& v, const QString& path,
                               const QSet<QString>& changed);
@@ -64,6 +67,8 @@ private:
     QListWidget* stack_ = nullptr;
     QTreeWidget* tree_ = nullptr;
     QList<FrameRow> rows_;
+    // The row of the frame whose variables are shown, -1 for none.
+    int shownRow_ = -1;
     bool past_ = false;
     bool filling_ = false;
 };

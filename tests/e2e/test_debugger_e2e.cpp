@@ -14,6 +14,7 @@
 #include "support/real_tools.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -464,8 +465,19 @@ TEST_F(DebuggerInEditor, F7AndF8WithNothingDebuggedStopAtTheFirstLineOfMain) {
     for (ControlId key : {cmd::MainMenu1_Debug_StepInto, cmd::MainMenu1_Debug_StepOver}) {
         SCOPED_TRACE(key.text());
         open("Sum.java", kWrongSum);
+        app->show();
+        app->mainWindow().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&app->mainWindow()));
+        editor().setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), &editor());
         press(key);
         ASSERT_TRUE(stops(1)) << why().toStdString();
+        // The pupil types on where the keys went before: the compile's wait and the panel
+        // that appeared take no focus from the editor.
+        EXPECT_EQ(QApplication::focusWidget(), &editor())
+            << (QApplication::focusWidget()
+                    ? QApplication::focusWidget()->objectName().toStdString()
+                    : "nothing");
         EXPECT_EQ(debug().history().shown().reason, "main");
         EXPECT_EQ(currentLine(), 3);
         EXPECT_EQ(panel()->status(), "Остановка: строка 3.");
