@@ -20,6 +20,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -588,4 +591,131 @@ TEST_F(DebuggerInEditor, TheTerminalClosedWhileStoppedEndsTheDebuggingCleanly) {
     ASSERT_TRUE(stops(1)) << why().toStdString();
     EXPECT_EQ(values().value("i"), "1");
     press(cmd::MainMenu1_Debug_End);
+}
+
+namespace {
+
+// Whether a socket listens on the port of 127.0.0.1 (or any address), as /proc/net/tcp shows.
+bool listening_on(int port) {
+    for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        QFile f(QString::fromLatin1(table));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& line : f.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            if (fields.size() < 4 || fields[3] != "0A")
+                continue;
+            bool ok = false;
+            if (fields[1].mid(fields[1].indexOf(':') + 1).toInt(&ok, 16) == port && ok)
+                return true;
+        }
+    }
+    return false;
+}
+
+// The children of `parent` whose command line holds `word`.
+QList<qint64> children_with(qint64 parent, const QByteArray& word) {
+    QList<qint64> pids;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (!number)
+            continue;
+        QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (!status.open(QIODevice::ReadOnly) || !cmdline.open(QIODevice::ReadOnly))
+            continue;
+        if (status.readAll().contains("\nPPid:\t" + QByteArray::number(parent) + "\n") &&
+            cmdline.readAll().contains(word))
+            pids << pid;
+    }
+    return pids;
+}
+
+} // namespace
+
+// The editor killed with SIGKILL while the program it debugs is stopped: the helper sees its
+// input end and ends the program, and within a few seconds neither runs. The port the helper
+// listened on closed when the program connected, and stays closed.
+TEST(DebuggerKilled, TheEditorKilledWhileStoppedLeavesNothingRunning) {
+    if (jdk_home().isEmpty())
+        GTEST_SKIP() << "no JDK";
+    if (QStandardPaths::findExecutable("xdotool").isEmpty() ||
+        QStandardPaths::findExecutable("Xvfb").isEmpty())
+        GTEST_SKIP() << "xdotool and Xvfb are needed";
+    const PrivateDisplay display;
+    ASSERT_FALSE(display.name().isEmpty()) << display.why().toStdString();
+    QTemporaryDir dir;
+    const QString program =
+        program_copy(dir.filePath("prog"), "\n\n\n" VARMO_FIXTURES "/fake-terminal\n");
+    ASSERT_FALSE(program.isEmpty());
+    const QString work = dir.filePath("work");
+    const QString out = dir.filePath("terminal.out");
+    write_file(work + "/Stop.java", "public class Stop {\n"                              // 1
+                                    "    public static void main(String[] args) {\n"     // 2
+                                    "        System.out.println(\"до остановки\");\n"    // 3
+                                    "        int n = 0;\n"                               // 4
+                                    "        for (int i = 0; i < 3; i++) {\n"            // 5
+                                    "            n += i;\n"                              // 6
+                                    "        }\n"                                        // 7
+                                    "        System.out.println(\"после остановки\");\n" // 8
+                                    "    }\n"                                            // 9
+                                    "}\n");
+    QProcessEnvironment env = display.apply(QProcessEnvironment::systemEnvironment());
+    env.insert("FAKE_TERMINAL_OUT", out);
+    QProcess editor;
+    editor.setProcessEnvironment(env);
+    editor.start(program, {work + "/Stop.java"});
+    ASSERT_TRUE(editor.waitForStarted());
+    const auto cleanup = qScopeGuard([&] {
+        editor.kill();
+        editor.waitForFinished();
+        for (qint64 pid : debugged_programs_in(work))
+            ::kill(static_cast<pid_t>(pid), SIGKILL);
+    });
+    const auto xdotool = [&](const QStringList& arguments) {
+        QProcess x;
+        x.setProcessEnvironment(env);
+        x.start("xdotool", arguments);
+        x.waitForFinished(60000);
+        return QString::fromUtf8(x.readAllStandardOutput()).section('\n', 0, 0);
+    };
+    const QString window =
+        xdotool({"search", "--sync", "--pid", QString::number(editor.processId())});
+    ASSERT_FALSE(window.isEmpty());
+
+    // F8 starts and stops at the first line of main; F8 again steps over the print. It is
+    // pressed until the print shows, so a key that came while the program was still starting
+    // does no harm.
+    ASSERT_TRUE(eventually(
+        [&] {
+            if (read_file(out).contains("до остановки"))
+                return true;
+            xdotool({"windowfocus", "--sync", window, "key", "F8"});
+            QTest::qWait(3000);
+            return read_file(out).contains("до остановки");
+        },
+        180000))
+        << read_file(out).constData();
+    QTest::qWait(1500);
+    ASSERT_FALSE(read_file(out).contains("после остановки")) << "the program must be stopped";
+    const QList<qint64> programs = debugged_programs_in(work);
+    ASSERT_EQ(programs.size(), 1);
+    const QList<qint64> helpers = children_with(editor.processId(), "varmo-debug.jar");
+    ASSERT_EQ(helpers.size(), 1);
+    const QString script = QString::fromUtf8(read_file(work + "/0_debug_run.sh"));
+    const QRegularExpressionMatch address =
+        QRegularExpression("address=127\\.0\\.0\\.1:(\\d+)").match(script);
+    ASSERT_TRUE(address.hasMatch()) << script.toStdString();
+    const int port = address.captured(1).toInt();
+    EXPECT_FALSE(listening_on(port)) << "the listener closes once the program is connected";
+
+    ::kill(static_cast<pid_t>(editor.processId()), SIGKILL);
+    ASSERT_TRUE(editor.waitForFinished(10000));
+    EXPECT_TRUE(eventually([&] { return !alive(programs.first()); }, 10000))
+        << "the program outlived the editor";
+    EXPECT_TRUE(eventually([&] { return !alive(helpers.first()); }, 10000))
+        << "the helper outlived the editor";
+    EXPECT_FALSE(listening_on(port));
+    EXPECT_FALSE(read_file(out).contains("после остановки"));
 }
