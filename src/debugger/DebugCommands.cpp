@@ -159,6 +159,12 @@ DebugPanel& DebugCommands::ensurePanel() {
                 bench_.editor.showLine(f.line - 1);
             client_->send(debug_command({QStringLiteral("frame"), QString::number(frame)}));
         });
+        connect(panel_, &DebugPanel::nodeToggled, this, [this](const QString& path, bool open) {
+            if (open && !openPaths_.contains(path))
+                openPaths_ << path;
+            else if (!open)
+                openPaths_.removeAll(path);
+        });
         connect(panel_, &DebugPanel::childrenWanted, this,
                 [this](const QString& path, const QString& id, int from, int count) {
                     if (!client_ || state_ != State::Stopped || inPast())
@@ -268,6 +274,7 @@ void DebugCommands::begin(Begin how) {
               << s.filename;
 
     history_.clear();
+    openPaths_.clear();
     browsing_ = false;
     programPid_ = 0;
     begin_ = how;
@@ -345,6 +352,7 @@ void DebugCommands::onEvent(const DebugEvent& e) {
         history_.addChildren(path, e.variables);
         const QSet<QString> changed = changed_paths(history_.beforeShown(), history_.shown());
         ensurePanel().addChildren(path, e.from, e.variables, changed);
+        reopenBelow(path);
     } else if (e.event == QLatin1String("breakpointMoved")) {
         if (!toldMoved_.contains(e.line)) {
             toldMoved_.insert(e.line);
@@ -417,14 +425,25 @@ void DebugCommands::showShown() {
         status = QStringLiteral("Исключение: остановка, %1. %2").arg(where, stop.explanation);
     else
         status = QStringLiteral("Остановка: %1.").arg(where);
-    if (past)
+    if (past) {
         setStatus(status);
-    else
+    } else {
         setState(State::Stopped, status);
+        // The nodes the pupil had open are open at this stop too, read afresh.
+        reopenBelow(QString());
+    }
     if (!past && stop.reason == QLatin1String("exception"))
         return; // the explanation's note is what the pupil reads at the line
     bench_.editor.announce(status);
     Q_EMIT stopShown();
+}
+
+void DebugCommands::reopenBelow(const QString& parent) {
+    for (const QString& path : std::as_const(openPaths_)) {
+        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+        if ((slash < 0 ? QString() : path.left(slash)) == parent)
+            ensurePanel().reopen(path);
+    }
 }
 
 // The commands.

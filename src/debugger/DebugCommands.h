@@ -87,6 +87,8 @@ private:
     void rememberBreakpoints();
     void onTextChanged();
     void clearStopMarks();
+    // Opens the nodes of `openPaths_` just below `parent` ("" for the frame's variables).
+    void reopenBelow(const QString& parent);
 
     Workbench& bench_;
     ExplainCommands& explainer_;
@@ -118,6 +120,8 @@ private:
     QString markedPath_;
     bool watchingText_ = false;
     qint64 programPid_ = 0;
+    // The nodes the pupil opened at a live stop, parents first; open again at each new stop.
+    QStringList openPaths_;
     // Which node a request for children was for, by the object's id and first index.
     QHash<QString, QString> pendingPaths_;
 };

@@ -87,6 +87,11 @@ DebugPanel::DebugPanel(const QList<QAction*>& commands, QWidget* parent) : QWidg
     });
     stack_->installEventFilter(this);
     connect(tree_, &QTreeWidget::itemExpanded, this, &DebugPanel::onExpanded);
+    connect(tree_, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
+        const QString path = item->data(0, kPathRole).toString();
+        if (!filling_ && !past_ && !path.isEmpty())
+            Q_EMIT nodeToggled(path, false);
+    });
     connect(tree_, &QTreeWidget::itemActivated, this,
             [this](QTreeWidgetItem* item, int) { onActivated(item); });
 }
@@ -256,7 +261,15 @@ QTreeWidgetItem* DebugPanel::itemAt(const QString& path) const {
     return nullptr;
 }
 
+void DebugPanel::reopen(const QString& path) {
+    if (QTreeWidgetItem* item = itemAt(path); item && !item->isExpanded())
+        item->setExpanded(true);
+}
+
 void DebugPanel::onExpanded(QTreeWidgetItem* item) {
+    const QString path = item->data(0, kPathRole).toString();
+    if (!filling_ && !past_ && !path.isEmpty())
+        Q_EMIT nodeToggled(path, true);
     if (filling_ || item->data(0, kStateRole).toInt() != 1)
         return;
     item->setData(0, kStateRole, 2);

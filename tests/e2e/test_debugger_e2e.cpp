@@ -194,9 +194,9 @@ const QByteArray kWrongSum = "public class Sum {\n"                             
 } // namespace
 
 // The pupil's sum of 1 to 5 prints 10: a breakpoint in the loop, «Продолжить» three times, and
-// `i` and `sum` read at each stop; three steps to the loop's end, three steps back give the
-// earlier values again, read-only, and three forward return to the present; the program then
-// ends by itself, and the panel says so with its exit code.
+// `i` and `sum` read at each stop; an array opened stays open through three steps to the loop's
+// end; three steps back give the earlier values again, read-only, and forward returns to the
+// present; the program then ends by itself, and the panel says so with its exit code.
 TEST_F(DebuggerInEditor, ALoopWhoseSumIsWrongSteppedThroughAndBack) {
     open("Sum.java", kWrongSum);
     breakpointAt(6);
@@ -244,15 +244,22 @@ TEST_F(DebuggerInEditor, ALoopWhoseSumIsWrongSteppedThroughAndBack) {
         EXPECT_EQ(currentLine(), steps[n].line);
         EXPECT_EQ(values().value("sum"), steps[n].sum);
         EXPECT_EQ(values().value("i"), steps[n].i);
+        // The array opened before is open here too, its elements read afresh.
+        EXPECT_TRUE(eventually([&] { return panel()->itemAt("parts/[4]") != nullptr; }));
+        EXPECT_TRUE(panel()->itemAt("parts")->isExpanded());
     }
 
-    // Three back: the stops 6, 5 and 4 with their values, read-only.
+    // Three back: the stops 6, 5 and 4 with their values, read-only; the array opened at the
+    // fourth stop stayed open at the later ones, its elements read at each.
     const struct {
         int stop;
         int line;
         const char* sum;
         const char* i;
-    } back[] = {{6, 5, "10", "4"}, {5, 7, "10", "4"}, {4, 6, "6", "4"}};
+        const char* last; // parts[4]
+        bool lastChanged;
+    } back[] = {
+        {6, 5, "10", "4", "10", true}, {5, 7, "10", "4", "0", false}, {4, 6, "6", "4", "0", false}};
     for (const auto& b : back) {
         SCOPED_TRACE(b.stop);
         press(cmd::MainMenu1_Debug_StepBack);
@@ -266,23 +273,27 @@ TEST_F(DebuggerInEditor, ALoopWhoseSumIsWrongSteppedThroughAndBack) {
         EXPECT_EQ(values().value("i"), b.i);
         QTreeWidgetItem* parts = panel()->itemAt("parts");
         ASSERT_TRUE(parts);
-        if (b.stop == 4) {
-            // Opened at that stop: its elements as they were then.
-            EXPECT_TRUE(parts->isExpanded());
-            ASSERT_TRUE(panel()->itemAt("parts/[3]"));
-            EXPECT_EQ(panel()->itemAt("parts/[3]")->text(1), "6");
-            EXPECT_EQ(panel()->itemAt("parts/[4]")->text(1), "0");
-        } else {
-            // Not opened then: nothing was kept, and nothing is asked of the program.
-            parts->setExpanded(true);
-            QTest::qWait(300);
-            ASSERT_EQ(parts->childCount(), 1);
-            EXPECT_EQ(parts->child(0)->text(0), "(содержимое на этой остановке не сохранено)");
-        }
+        EXPECT_TRUE(parts->isExpanded());
+        ASSERT_TRUE(panel()->itemAt("parts/[4]"));
+        EXPECT_EQ(panel()->itemAt("parts/[3]")->text(1), "6");
+        EXPECT_EQ(panel()->itemAt("parts/[4]")->text(1), b.last);
+        EXPECT_EQ(changed("parts/[4]"), b.lastChanged);
     }
+    // A fourth back: the array was not opened at the third stop; nothing was kept of it, and
+    // nothing is asked of the program.
+    press(cmd::MainMenu1_Debug_StepBack);
+    EXPECT_EQ(panel()->status(), "Прошлое: остановка 3 из 7, строка 6 (только просмотр).");
+    EXPECT_EQ(values().value("i"), "3");
+    QTreeWidgetItem* parts = panel()->itemAt("parts");
+    ASSERT_TRUE(parts);
+    EXPECT_FALSE(parts->isExpanded());
+    parts->setExpanded(true);
+    QTest::qWait(300);
+    ASSERT_EQ(parts->childCount(), 1);
+    EXPECT_EQ(parts->child(0)->text(0), "(содержимое на этой остановке не сохранено)");
     EXPECT_EQ(debug().state(), State::Stopped);
 
-    for (int n = 0; n < 3; ++n)
+    for (int n = 0; n < 4; ++n)
         press(cmd::MainMenu1_Debug_StepForward);
     EXPECT_FALSE(debug().history().inPast());
     EXPECT_EQ(panel()->status(), "Остановка: строка 9.");
