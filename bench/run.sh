@@ -25,3 +25,6 @@ xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bench/find_bench" "$work/Big.jav
 xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bench/members_bench" "$build/bin/varmo-check.jar" "$work/Big.java"
 # The debugger helper: start to the first stop, and a step over with the variables read.
 "$build/bench/debug_helper_bench" "$build/bin/varmo-debug.jar"
+# The debugger in the editor: F8 to the line and the variables shown, «Шаг назад», and
+# «Начать отладку» against javac + java from a shell, side by side.
+xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bench/debugger_bench" "$build/bin" "$root/tests/fixtures/fake-terminal"
