@@ -57,12 +57,21 @@ def item_names(acc):
     return names
 
 
+KEYS = []
+
+
 def keys(window_title, *args):
     # Not waited for: the program asks the accessibility registry about each key, and the
     # registry this loop, which must go on meanwhile.
-    subprocess.Popen(['xdotool', 'search', '--name', window_title, 'windowfocus', '--sync',
-                      'key', '--delay', '150'] + list(args),
-                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    KEYS.append(subprocess.Popen(['xdotool', 'search', '--name', window_title, 'windowfocus',
+                                  '--sync', 'key', '--delay', '150'] + list(args),
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+
+
+def typing():
+    """Whether keys sent before are still on their way: the next keys wait for them, so that a
+    key is never pressed again before its release."""
+    return any(k.poll() is None for k in KEYS)
 
 
 def main():
@@ -110,6 +119,8 @@ def main():
                                            describe(app_name, 8)), file=sys.stderr)
             pyatspi.Registry.stop()
             return False
+        if typing():
+            return True
         step = state['step']
         if step == 'editor':
             state['editor'] = find_editor(app_name, editor_name)

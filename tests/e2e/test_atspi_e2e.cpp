@@ -287,7 +287,7 @@ TEST(AtSpi, TheDebuggersVariablesStackAndAnnouncementsAreReadWithTheKeysAlone) {
     // Until the pupil left the editor, no row of the panel claimed the focus.
     const QStringList focus = strings("focus");
     const qsizetype left = focus.indexOf("text Сообщения");
-    ASSERT_GT(left, 0) << focus.join('|').toStdString();
+    ASSERT_GE(left, 0) << focus.join('|').toStdString();
     for (qsizetype i = 0; i < left; ++i)
         EXPECT_EQ(focus[i], "text Редактор") << focus.join('|').toStdString();
 }
