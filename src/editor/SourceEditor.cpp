@@ -255,9 +255,8 @@ void SourceEditor::setUpAppearance() {
     long marginMask = SendScintilla(SCI_GETMARGINMASKN, 0);
     for (Mark mark : kMarks) {
         const Look l = look(mark);
-        if (l.image != kNoImage) {
-            markerDefine(mark_image(l.image, l.colour, kGutterWidth - kFoldMarginWidth), l.number);
-        } else {
+        // A picture is made at the mark's first use (addMark).
+        if (l.image == kNoImage) {
             SendScintilla(SCI_MARKERDEFINE, l.number, l.shape);
             SendScintilla(SCI_MARKERSETBACK, l.number, l.colour);
         }
@@ -687,6 +686,10 @@ int SourceEditor::lineAtY(int y) const {
 void SourceEditor::addMark(Mark mark, int line) {
     if (hasMark(mark, line))
         return;
+    if (const Look l = look(mark); l.image != kNoImage && !(picturesMade_ & (1u << l.image))) {
+        picturesMade_ |= 1u << l.image;
+        markerDefine(mark_image(l.image, l.colour, kGutterWidth - kFoldMarginWidth), l.number);
+    }
     SendScintilla(SCI_MARKERADD, line, look(mark).number);
     if (look(mark).background >= 0)
         SendScintilla(SCI_MARKERADD, line, look(mark).background);
