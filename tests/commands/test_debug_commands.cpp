@@ -340,3 +340,27 @@ TEST(DebugCommands, BreakpointsMoveWithTheTextAndStayWithTheirFile) {
     b.t.editor.loadBytes("// новая строка\n" + kSource);
     QTRY_COMPARE(b.t.editor.markedLines(SourceEditor::Mark::Breakpoint), QList<int>{5});
 }
+
+// A click on a line's number sets a breakpoint there, and a second click clears it; a click in
+// the text sets none.
+TEST(DebugCommands, AClickOnALineNumberTogglesItsBreakpoint) {
+    DebugBench b;
+    b.t.editor.resize(600, 400);
+    b.t.editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&b.t.editor));
+    const auto yOf = [&](int line) {
+        return int(b.t.editor.SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0,
+                                            long(b.t.editor.lineStart(line)))) +
+               4;
+    };
+    QWidget* area = b.t.editor.viewport();
+    QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(20, yOf(4)));
+    EXPECT_EQ(b.t.editor.markedLines(SourceEditor::Mark::Breakpoint), QList<int>{4});
+    EXPECT_EQ(b.t.editor.accessibleDescription(),
+              QStringLiteral("Точка останова на строке 5 поставлена"));
+    QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(200, yOf(2)));
+    EXPECT_EQ(b.t.editor.markedLines(SourceEditor::Mark::Breakpoint), QList<int>{4});
+    QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(20, yOf(4)));
+    EXPECT_TRUE(b.t.editor.markedLines(SourceEditor::Mark::Breakpoint).isEmpty());
+    EXPECT_TRUE(b.debug.breakpoints(b.t.path("Sum.java")).isEmpty());
+}

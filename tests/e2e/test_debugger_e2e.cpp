@@ -373,26 +373,34 @@ TEST_F(DebuggerInEditor, ANullPointerTwoCallsDeepStopsAtThePupilsLineExplained) 
 }
 
 // A program in a package: compiled with its classes below the package's folders, as
-// «Компилировать» puts them, and run as «Запуск java - class - а (sh - скриптом)» runs it; its
-// own exit code is shown at the end.
+// «Компилировать» puts them, and run as «Запуск java - class - а (sh - скриптом)» runs it. A
+// breakpoint on a comment stops at the next line with code, and the message line says so
+// once; its own exit code is shown at the end.
 TEST_F(DebuggerInEditor, AProgramInAPackage) {
     const QByteArray source = "package app.school;\n"                          // 1
                               "\n"                                             // 2
                               "public class Main {\n"                          // 3
                               "    int count = 2;\n"                           // 4
                               "    public static void main(String[] args) {\n" // 5
-                              "        Main m = new Main();\n"                 // 6
-                              "        char c = 'я';\n"                        // 7
-                              "        String s = \"до \\\"конца\\\"\";\n"     // 8
-                              "        System.exit(m.count + 1);\n"            // 9
-                              "    }\n"                                        // 10
+                              "        // сначала объект\n"                    // 6
+                              "        Main m = new Main();\n"                 // 7
+                              "        char c = 'я';\n"                        // 8
+                              "        String s = \"до \\\"конца\\\"\";\n"     // 9
+                              "        System.exit(m.count + 1);\n"            // 10
+                              "    }\n"                                        // 11
                               "}\n";
     open("Main.java", source);
-    breakpointAt(9);
+    breakpointAt(6);
+    breakpointAt(10);
     press(cmd::MainMenu1_Debug_Start);
     ASSERT_TRUE(stops(1)) << why().toStdString();
     EXPECT_TRUE(QFileInfo::exists(work() + "/app/school/Main.class"));
-    EXPECT_EQ(stack(), QStringList{"Main.main, строка 9"});
+    EXPECT_EQ(currentLine(), 7);
+    EXPECT_EQ(app->mainWindow().message(),
+              "В строке 6 нет кода: точка останова сработает на строке 7.");
+    press(cmd::MainMenu1_Debug_Start);
+    ASSERT_TRUE(stops(2)) << why().toStdString();
+    EXPECT_EQ(stack(), QStringList{"Main.main, строка 10"});
     EXPECT_EQ(debug().history().shown().frames.value(0).className, "app.school.Main");
     const QHash<QString, QString> v = values();
     EXPECT_EQ(v.value("c"), "'я'");
