@@ -105,15 +105,19 @@ void DebugCommands::onTextChanged() {
     }
 }
 
+void DebugCommands::watchText() {
+    if (watchingText_)
+        return;
+    watchingText_ = true;
+    markedPath_ = bench_.state.fullfilename;
+    connect(&bench_.editor, &SourceEditor::textChanged, this, &DebugCommands::onTextChanged);
+}
+
 void DebugCommands::toggleBreakpoint(int line) {
     SourceEditor& editor = bench_.editor;
     if (line < 0 || line >= editor.lineCount())
         return;
-    if (!watchingText_) {
-        watchingText_ = true;
-        markedPath_ = bench_.state.fullfilename;
-        connect(&editor, &SourceEditor::textChanged, this, &DebugCommands::onTextChanged);
-    }
+    watchText();
     const bool on = !editor.hasMark(Mark::Breakpoint, line);
     if (on)
         editor.addMark(Mark::Breakpoint, line);
@@ -239,6 +243,8 @@ void DebugCommands::begin(Begin how) {
     compile.readOutput = true;
     compiledText_ = bench_.editor.wholeText();
     toldMismatch_ = false;
+    // An edit while debugging is told (the lines may no longer match the program's).
+    watchText();
     toldMoved_.clear();
     const QString output = QString::fromUtf8(bench_.start(compile));
     const QList<CompileError> errors = javac_errors(output, s.filename);
@@ -252,6 +258,9 @@ void DebugCommands::begin(Begin how) {
             text += QStringLiteral(" Строка %1: %2")
                         .arg(errors.first().line)
                         .arg(errors.first().message);
+        else if (const QString first = output.trimmed().section(QLatin1Char('\n'), 0, 0);
+                 !first.isEmpty())
+            text += QLatin1Char(' ') + first; // what javac said, as the compile's terminal shows
         bench_.surface.setMessage(text);
         if (!errors.isEmpty())
             bench_.editor.showLine(errors.first().line - 1);

@@ -86,6 +86,7 @@ private:
     QList<int> currentBreakpoints() const;
     void rememberBreakpoints();
     void onTextChanged();
+    void watchText();
     void clearStopMarks();
     // Opens the nodes of `openPaths_` just below `parent` ("" for the frame's variables).
     void reopenBelow(const QString& parent);

@@ -295,8 +295,24 @@ TEST(DebugCommands, ACompileErrorStopsTheStartAndIsMarked) {
     EXPECT_EQ(b.t.launcher.launches.size(), 1);
     EXPECT_FALSE(b.debug.client());
     EXPECT_TRUE(b.t.editor.hasMark(SourceEditor::Mark::CompileError, 2));
-    EXPECT_TRUE(b.t.surface.message().startsWith(QStringLiteral("В программе есть ошибки")))
-        << b.t.surface.message().toStdString();
+    EXPECT_EQ(b.t.surface.message(),
+              QStringLiteral("В программе есть ошибки: отладка не начата. Строка 3: ';' expected"));
+
+    // A file that is not a Java source: javac's own words, as the compile commands' terminal
+    // shows them, and no mark.
+    DebugBench txt;
+    txt.script({kListening});
+    txt.t.state.fullfilename = txt.t.path("notes.txt");
+    txt.t.launcher.output = "error: Class names, 'notes.txt', are only accepted if annotation "
+                            "processing is explicitly requested\n1 error\n";
+    txt.debug.StartClick();
+    EXPECT_EQ(txt.t.launcher.launches.size(), 1);
+    EXPECT_FALSE(txt.debug.client());
+    EXPECT_TRUE(txt.t.editor.markedLines(SourceEditor::Mark::CompileError).isEmpty());
+    EXPECT_EQ(txt.t.surface.message(),
+              QStringLiteral("В программе есть ошибки: отладка не начата. error: Class names, "
+                             "'notes.txt', are only accepted if annotation processing is "
+                             "explicitly requested"));
 }
 
 TEST(DebugCommands, AHelperThatCannotRunIsToldAndTheEditorStaysUsable) {

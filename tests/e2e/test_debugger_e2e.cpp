@@ -506,6 +506,13 @@ TEST_F(DebuggerInEditor, F7AndF8WithNothingDebuggedStopAtTheFirstLineOfMain) {
         EXPECT_EQ(editor().accessibleDescription(), "Остановка: строка 3.");
         const qint64 pid = debug().programPid();
         EXPECT_TRUE(alive(pid));
+        // The text edited while stopped: the lines may no longer match, and the message line
+        // says so.
+        QTest::keyClicks(&editor(), "// ");
+        const QString mismatch = "Текст программы изменён после компиляции: строки в редакторе "
+                                 "могут не совпадать с выполняемой программой.";
+        EXPECT_TRUE(eventually([&] { return app->mainWindow().message() == mismatch; }, 10000))
+            << app->mainWindow().message().toStdString();
         press(cmd::MainMenu1_Debug_End);
         EXPECT_EQ(debug().state(), State::Ended);
         EXPECT_EQ(panel()->status(), "Отладка завершена.");
