@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -85,9 +86,22 @@ void DebugCommands::rememberBreakpoints() {
 }
 
 void DebugCommands::onTextChanged() {
+    // Looked at once the command that changed the text is done: opening a file replaces the text
+    // before the file's path is set, and the text goes before the new one comes.
+    if (syncPending_)
+        return;
+    syncPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        syncPending_ = false;
+        syncWithText();
+    });
+}
+
+void DebugCommands::syncWithText() {
     const Shared& s = bench_.state;
     if (s.fullfilename != markedPath_) {
-        // Another file is in the editor: its own breakpoints come back.
+        // Another file is in the editor: its own breakpoints come back, and the marks that went
+        // with the old text stay the old file's.
         markedPath_ = s.fullfilename;
         bench_.editor.clearMarks(Mark::Breakpoint);
         for (int line : breakpoints_.value(markedPath_))

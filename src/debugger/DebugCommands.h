@@ -86,6 +86,7 @@ private:
     QList<int> currentBreakpoints() const;
     void rememberBreakpoints();
     void onTextChanged();
+    void syncWithText();
     void watchText();
     void clearStopMarks();
     // Opens the nodes of `openPaths_` just below `parent` ("" for the frame's variables).
@@ -120,6 +121,7 @@ private:
     QHash<QString, QList<int>> breakpoints_;
     QString markedPath_;
     bool watchingText_ = false;
+    bool syncPending_ = false;
     qint64 programPid_ = 0;
     // The nodes the pupil opened at a live stop, parents first; open again at each new stop.
     QStringList openPaths_;

@@ -4,6 +4,7 @@
 #include "checker/CheckMarks.h"
 #include "core/Shared.h"
 #include "support/fakes.h"
+#include "support/real_tools.h"
 #include "templates/TemplateCommands.h"
 
 #include <QApplication>
@@ -228,8 +229,8 @@ TEST(CheckMarks, TheHelperStartsAMomentAfterTheFirstPaintWhenNothingIsChecked) {
     m.marks.startHelperAfterFirstPaint();
     EXPECT_EQ(m.marks.client(), nullptr) << "nothing before the paint";
     m.t.editor.viewport()->update();
-    QTRY_VERIFY_WITH_TIMEOUT(m.marks.client() && m.marks.client()->running(), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(!m.marks.client()->checking(), 60000);
+    ASSERT_TRUE(eventually([&] { return m.marks.client() && m.marks.client()->running(); }, 10000));
+    ASSERT_TRUE(eventually([&] { return !m.marks.client()->checking(); }, 60000));
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_EQ(m.markedLines(), 0);
     EXPECT_TRUE(m.t.dialogs.errors.isEmpty());

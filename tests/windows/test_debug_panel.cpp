@@ -7,10 +7,11 @@
 #include "debugger/DebugPanel.h"
 #include "editor/SourceEditor.h"
 #include "support/fakes.h"
+#include "support/real_tools.h"
 
 #include <QAccessible>
-#include <QApplication>
 #include <QAction>
+#include <QApplication>
 #include <QDockWidget>
 #include <QTest>
 #include <QToolBar>
@@ -53,7 +54,8 @@ TEST(DebugPanel, MadeAtTheFirstStartDockedAndNamed) {
     app.debugCommands().setHelper(QStringLiteral(VARMO_FIXTURES "/fake-debug-helper"),
                                   {script, t.path("helper.log")});
     form.command(cmd::MainMenu1_Debug_StepOver)->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(app.debugCommands().state(), DebugCommands::State::Stopped, 10000);
+    ASSERT_TRUE(eventually(
+        [&] { return app.debugCommands().state() == DebugCommands::State::Stopped; }, 10000));
 
     auto* panel = form.findChild<DebugPanel*>();
     ASSERT_TRUE(panel);
