@@ -155,23 +155,32 @@ def main():
                 keys(window_title, 'ctrl+Tab')
                 go('tab')
         elif step == 'tab':
+            # Each key's focus change is waited for (a key may be slow to come when the
+            # registry waits for another program), so no Tab goes past the tree.
+            moved = len(focus) > state['focus']
             if 'tree ' + TREE_NAME in focus[state['focus']:]:
                 out['tabs'] = state['tabs']
+                # The first row is current; Down goes to the next.
+                state['focus'] = len(focus)
+                state['downs'] = 1
+                keys(window_title, 'Down')
                 go('down')
-            elif time.time() - state['since'] > 1.0 and state['tabs'] < 20:
+            elif (moved or time.time() - state['since'] > 10) and state['tabs'] < 20:
                 state['tabs'] += 1
                 state['focus'] = len(focus)
                 keys(window_title, 'Tab')
                 state['since'] = time.time()
         elif step == 'down':
+            moved = len(focus) > state['focus']
             current = [f for f in focus[state['focus']:]
                        if f.startswith('table cell %s = ' % array_name)]
             if current:
                 out['array row'] = current[-1]
                 keys(window_title, 'Right')
                 go('opened')
-            elif time.time() - state['since'] > 1.0 and state['downs'] < 20:
+            elif (moved or time.time() - state['since'] > 10) and state['downs'] < 20:
                 state['downs'] += 1
+                state['focus'] = len(focus)
                 keys(window_title, 'Down')
                 state['since'] = time.time()
         elif step == 'opened':
