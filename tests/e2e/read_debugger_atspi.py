@@ -152,6 +152,7 @@ def main():
                 out['stack role'] = stack.getRoleName()
                 out['stack items'] = item_names(stack)
                 state['focus'] = len(focus)
+                out['focus before leaving'] = len(focus)
                 keys(window_title, 'ctrl+Tab')
                 go('tab')
         elif step == 'tab':

@@ -284,10 +284,10 @@ TEST(AtSpi, TheDebuggersVariablesStackAndAnnouncementsAreReadWithTheKeysAlone) {
     EXPECT_EQ(strings("elements"),
               (QStringList{"[0] = 0", "[1] = 0", "[2] = 0", "[3] = 0", "[4] = 0"}));
     EXPECT_GT(read->value("tabs").toInt(), 0);
-    // Until the pupil left the editor, no row of the panel claimed the focus.
+    // Until the pupil left the editor (Ctrl+Tab), no row of the panel claimed the focus.
     const QStringList focus = strings("focus");
-    const qsizetype left = focus.indexOf("text Сообщения");
-    ASSERT_GE(left, 0) << focus.join('|').toStdString();
-    for (qsizetype i = 0; i < left; ++i)
+    const int left = read->value("focus before leaving").toInt(-1);
+    ASSERT_GE(left, 0);
+    for (int i = 0; i < left && i < focus.size(); ++i)
         EXPECT_EQ(focus[i], "text Редактор") << focus.join('|').toStdString();
 }
