@@ -250,19 +250,82 @@ void DebugCommands::begin(Begin how) {
     sourcePath_ = s.fullfilename;
     sourceFile_ = s.filename;
 
-    // The compile, with the variables' names; its errors are read and marked.
-    Launch compile;
-    compile.program = tool_path(s, s.dirjdk, s.st_javac);
-    compile.arguments = debug_compile_arguments(s, s.packagename, javafx_);
-    compile.readOutput = true;
+    QString program = helperProgram_;
+    QStringList arguments = helperArguments_;
+    if (program.isEmpty()) {
+        const QString jar = folder_of(s.pr_path) + QLatin1Char('/') + QLatin1String(kJarName);
+        if (!QFileInfo::exists(jar)) {
+            notStarted();
+            bench_.surface.setMessage(QStringLiteral("Отладка недоступна: нет файла %1.").arg(jar));
+            return;
+        }
+        program = tool_path(s, s.dirjdk, s.st_java);
+        arguments = {QStringLiteral("-Xrs"), QStringLiteral("-XX:TieredStopAtLevel=1"),
+                     QStringLiteral("-jar"), jar};
+    }
+    arguments << QStringLiteral("--classes") << s.workdir.path() << QStringLiteral("--source")
+              << s.filename;
+
+    history_.clear();
+    openPaths_.clear();
+    browsing_ = false;
+    programPid_ = 0;
+    begin_ = how;
+    compiled_ = false;
+    listening_.reset();
+    helperError_ = false;
     compiledText_ = bench_.editor.wholeText();
     toldMismatch_ = false;
     // An edit while debugging is told (the lines may no longer match the program's).
     watchText();
     toldMoved_.clear();
-    const QString output = QString::fromUtf8(bench_.start(compile));
+
+    // The helper starts while the source compiles (its Java takes about as long to start as the
+    // compile); the program is started once both are ready.
+    state_ = State::Starting;
+    client_ = std::make_unique<DebugClient>();
+    connect(client_.get(), &DebugClient::event, this,
+            [this](const DebugEvent& e) { bench_.run([&] { onEvent(e); }); });
+    connect(client_.get(), &DebugClient::failed, this, [this](const QString& why) {
+        onEnded(QString());
+        bench_.surface.setMessage(
+            QStringLiteral("Отладка недоступна: %1. Проверьте папку JDK в окне «Параметры».")
+                .arg(why));
+    });
+    connect(client_.get(), &DebugClient::finished, this, [this](int) {
+        if (state_ == State::Ended || state_ == State::Idle)
+            return;
+        const QString why = client_ ? client_->errorText() : QString();
+        onEnded(QString());
+        // The helper's own Russian words stay on the message line.
+        if (helperError_)
+            return;
+        bench_.surface.setMessage(
+            why.contains(QLatin1String("jdk.jdi"))
+                ? QStringLiteral("Отладка недоступна: в выбранном JDK нет модуля jdk.jdi.")
+                : QStringLiteral("Отладчик завершился. %1").arg(why.right(400)));
+    });
+    client_->start(program, arguments, s.workdir.path());
+    client_->send(breakpoints_command(currentBreakpoints()));
+
+    // The compile, with the variables' names; its errors are read and marked. The window waits
+    // for it; the helper's first words may come meanwhile.
+    Launch compile;
+    compile.program = tool_path(s, s.dirjdk, s.st_javac);
+    compile.arguments = debug_compile_arguments(s, s.packagename, javafx_);
+    compile.readOutput = true;
+    QString output;
+    try {
+        output = QString::fromUtf8(bench_.start(compile));
+    } catch (...) {
+        endSession();
+        notStarted();
+        throw;
+    }
     const QList<CompileError> errors = javac_errors(output, s.filename);
     if (!errors.isEmpty() || output.contains(QLatin1String("error:"))) {
+        endSession();
+        notStarted();
         bench_.editor.clearMarks(Mark::CompileError);
         for (const CompileError& e : errors)
             if (e.line >= 1 && e.line <= bench_.editor.lineCount())
@@ -280,54 +343,34 @@ void DebugCommands::begin(Begin how) {
             bench_.editor.showLine(errors.first().line - 1);
         return;
     }
-
-    QString program = helperProgram_;
-    QStringList arguments = helperArguments_;
-    if (program.isEmpty()) {
-        const QString jar = folder_of(s.pr_path) + QLatin1Char('/') + QLatin1String(kJarName);
-        if (!QFileInfo::exists(jar)) {
-            bench_.surface.setMessage(QStringLiteral("Отладка недоступна: нет файла %1.").arg(jar));
-            return;
-        }
-        program = tool_path(s, s.dirjdk, s.st_java);
-        arguments = {QStringLiteral("-Xrs"), QStringLiteral("-XX:TieredStopAtLevel=1"),
-                     QStringLiteral("-jar"), jar};
-    }
-    arguments << QStringLiteral("--classes") << s.workdir.path() << QStringLiteral("--source")
-              << s.filename;
-
-    history_.clear();
-    openPaths_.clear();
-    browsing_ = false;
-    programPid_ = 0;
-    begin_ = how;
-    client_ = std::make_unique<DebugClient>();
-    connect(client_.get(), &DebugClient::event, this,
-            [this](const DebugEvent& e) { bench_.run([&] { onEvent(e); }); });
-    connect(client_.get(), &DebugClient::failed, this, [this](const QString& why) {
-        onEnded(QString());
-        bench_.surface.setMessage(
-            QStringLiteral("Отладка недоступна: %1. Проверьте папку JDK в окне «Параметры».")
-                .arg(why));
-    });
-    helperError_ = false;
-    connect(client_.get(), &DebugClient::finished, this, [this](int) {
-        if (state_ == State::Ended || state_ == State::Idle)
-            return;
-        const QString why = client_ ? client_->errorText() : QString();
-        onEnded(QString());
-        // The helper's own Russian words stay on the message line.
-        if (helperError_)
-            return;
-        bench_.surface.setMessage(
-            why.contains(QLatin1String("jdk.jdi"))
-                ? QStringLiteral("Отладка недоступна: в выбранном JDK нет модуля jdk.jdi.")
-                : QStringLiteral("Отладчик завершился. %1").arg(why.right(400)));
-    });
+    // The helper could not start or ended meanwhile: its message is shown.
+    if (state_ != State::Starting || !client_)
+        return;
+    compiled_ = true;
     ensurePanel().clearStop();
     setState(State::Starting, QStringLiteral("Отладка: программа запускается…"));
-    client_->start(program, arguments, s.workdir.path());
-    client_->send(breakpoints_command(currentBreakpoints()));
+    if (listening_)
+        launchProgram();
+}
+
+void DebugCommands::notStarted() {
+    // A panel shows that nothing runs; without one nothing of the debugger is made.
+    if (panel_)
+        onEnded(QString());
+    else
+        state_ = State::Idle;
+}
+
+void DebugCommands::launchProgram() {
+    const Shared& s = bench_.state;
+    textfiles::writeLines(
+        s.workdir.file(kScriptName),
+        debug_run_script(s, javafx_, qualifiedClass_, listening_->first, listening_->second));
+    client_->send(
+        debug_command({QStringLiteral("start"),
+                       begin_ == Begin::Main ? QStringLiteral("main") : QStringLiteral("run")}));
+    bench_.surface.setMessage(qualifiedClass_);
+    steps::start_script(bench_, kScriptName);
 }
 
 void DebugCommands::onEnded(const QString& text) {
@@ -343,15 +386,10 @@ void DebugCommands::onEnded(const QString& text) {
 // The helper's events.
 
 void DebugCommands::onEvent(const DebugEvent& e) {
-    const Shared& s = bench_.state;
     if (e.event == QLatin1String("listening")) {
-        textfiles::writeLines(s.workdir.file(kScriptName),
-                              debug_run_script(s, javafx_, qualifiedClass_, e.port, e.token));
-        client_->send(debug_command({QStringLiteral("start"), begin_ == Begin::Main
-                                                                  ? QStringLiteral("main")
-                                                                  : QStringLiteral("run")}));
-        bench_.surface.setMessage(qualifiedClass_);
-        steps::start_script(bench_, kScriptName);
+        listening_ = std::pair{e.port, e.token};
+        if (compiled_)
+            launchProgram();
     } else if (e.event == QLatin1String("connected") || e.event == QLatin1String("running")) {
         if (e.event == QLatin1String("connected"))
             programPid_ = e.pid;

@@ -12,6 +12,8 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class DebugClient;
 class DebugPanel;
@@ -71,6 +73,10 @@ private:
     enum class Begin { Run, Main };
     void begin(Begin how);
     void endSession();
+    // The start went no further than the compile or the helper's start.
+    void notStarted();
+    // Writes the script and starts the program in the terminal, once compiled and listened for.
+    void launchProgram();
     bool returnToPresent();
     void step(const QString& kind);
     void onEvent(const DebugEvent& e);
@@ -116,6 +122,9 @@ private:
     bool browsing_ = false;
     // The helper said what went wrong in its own words.
     bool helperError_ = false;
+    // This start's compile has succeeded; where the helper listens (port, token), once it said.
+    bool compiled_ = false;
+    std::optional<std::pair<int, QString>> listening_;
     QSet<int> toldMoved_;
     // Breakpoints per file path (1-based lines); the editor's marks are those of its file.
     QHash<QString, QList<int>> breakpoints_;
