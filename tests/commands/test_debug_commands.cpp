@@ -399,3 +399,27 @@ TEST(DebugCommands, AClickOnALineNumberTogglesItsBreakpoint) {
     EXPECT_TRUE(b.t.editor.markedLines(SourceEditor::Mark::Breakpoint).isEmpty());
     EXPECT_TRUE(b.debug.breakpoints(b.t.path("Sum.java")).isEmpty());
 }
+
+// A second «Начать отладку» while a program runs ends it; when the new start stops at a compile
+// error, nothing of the ended run is left (no state of a running program without its helper),
+// and the next F8 starts anew.
+TEST(DebugCommands, ACompileErrorAfterARunEndsItAndTheNextStartWorks) {
+    DebugBench b;
+    b.script({kListening, QStringLiteral("< start\tmain"), stopped(3, 0, 0, "main"),
+              QStringLiteral("< continue"), QStringLiteral(R"(! {"event":"running"})")});
+    b.debug.StepOverClick();
+    ASSERT_TRUE(eventually([&] { return b.stoppedAt(3, 1); }, 10000));
+    b.debug.StartClick(); // «Продолжить»
+    ASSERT_TRUE(
+        eventually([&] { return b.debug.state() == DebugCommands::State::Running; }, 10000));
+    b.t.launcher.output = "/x/Sum.java:3: error: ';' expected\n1 error\n";
+    b.debug.StartClick(); // «Начать отладку» again: the compile fails
+    EXPECT_EQ(b.t.launcher.launches.size(), 3);
+    EXPECT_EQ(b.debug.state(), DebugCommands::State::Ended);
+    EXPECT_FALSE(b.debug.client());
+    EXPECT_EQ(b.debug.panel()->status(), QStringLiteral("Отладка завершена."));
+    b.t.launcher.output.clear();
+    b.debug.StepOverClick();
+    EXPECT_EQ(b.t.launcher.launches.size(), 4);
+    EXPECT_TRUE(eventually([&] { return b.stoppedAt(3, 1); }, 10000));
+}
