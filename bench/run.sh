@@ -31,3 +31,6 @@ xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bench/reindent_bench" "$work/Big
 # a 50 MB restore against opening, and the start with no copy, one and 1,000 to offer.
 xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bench/recovery_bench" "$work/Big.java"
 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$root/bench/recovery_start.sh"
+# The debugger in the editor: F8 to the line and the variables shown, «Шаг назад», and
+# «Начать отладку» against javac + java from a shell, side by side.
+xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bench/debugger_bench" "$build/bin" "$root/tests/fixtures/fake-terminal"

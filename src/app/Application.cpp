@@ -68,12 +68,14 @@ Application::Application(const QString& programPath, const QStringList& argument
     explainCommands_.addHandlers(handlers_);
     debugCommands_.addHandlers(handlers_);
     checkMarks_.watchCommands(handlers_, handlers_checked_after(CheckAfter::Save),
-                              handlers_checked_after(CheckAfter::Load));
+                              handlers_checked_after(CheckAfter::Load),
+                              handlers_checked_after(CheckAfter::WhenSaved));
     recoveryKeeper_.watchCommands(
         handlers_,
         {cmd::SpeedButton4Click, cmd::SpeedButton17Click, cmd::MenuItem10Click,
          cmd::MenuItem11Click, cmd::MenuItem45Click, cmd::MenuItem46Click, cmd::MenuItem47Click},
-        handlers_checked_after(CheckAfter::Save) + handlers_checked_after(CheckAfter::Load));
+        handlers_checked_after(CheckAfter::Save) + handlers_checked_after(CheckAfter::Load),
+        handlers_checked_after(CheckAfter::WhenSaved));
     add_go_to_line_handler(bench_, handlers_);
     bind_commands(form1_, bench_, handlers_);
     QCoreApplication::instance()->installEventFilter(&contextMenuKey_);

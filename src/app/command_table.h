@@ -27,6 +27,10 @@ enum class CheckAfter {
     // The command opens a source or may change the java it is checked with: checked as at a
     // pause in typing (a very large text is not).
     Load,
+    // The command saves the current source in some of its uses only (the debugger's F6, F7 and
+    // F8 start a run, which saves, when nothing is being debugged; while stopped they continue
+    // or step): checked as after Save when it did save, else not at all.
+    WhenSaved,
 };
 
 struct CommandEntry {

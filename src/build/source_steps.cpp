@@ -24,6 +24,7 @@ bool text_check(const Workbench& bench) {
 void save_source(Workbench& bench) {
     textfiles::writeBytes(bench.state.workdir.file(bench.state.fullfilename),
                           bench.editor.wholeText());
+    ++bench.state.sourceSaves;
 }
 
 void enter_source_folder(Workbench& bench) {

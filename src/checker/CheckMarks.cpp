@@ -69,7 +69,8 @@ CheckMarks::CheckMarks(const Shared& state, SourceEditor& editor, QObject* paren
 CheckMarks::~CheckMarks() = default;
 
 void CheckMarks::watchCommands(HandlerMap& handlers, const QList<HandlerId>& saving,
-                               const QList<HandlerId>& loading) {
+                               const QList<HandlerId>& loading,
+                               const QList<HandlerId>& savingSometimes) {
     for (const auto& [keys, forced] : {std::pair{saving, true}, std::pair{loading, false}}) {
         for (const HandlerId& key : keys) {
             const auto handler = handlers.value(key);
@@ -81,6 +82,19 @@ void CheckMarks::watchCommands(HandlerMap& handlers, const QList<HandlerId>& sav
                 timer_.start(0);
             });
         }
+    }
+    for (const HandlerId& key : savingSometimes) {
+        const auto handler = handlers.value(key);
+        if (!handler)
+            continue;
+        handlers.insert(key, [this, handler] {
+            const quint64 saves = state_.sourceSaves;
+            handler();
+            if (state_.sourceSaves == saves)
+                return;
+            forced_ = true;
+            timer_.start(0);
+        });
     }
 }
 

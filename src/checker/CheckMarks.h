@@ -33,8 +33,11 @@ public:
     // Makes the handlers of the commands that save or compile (`saving`) and of those that open
     // a source or may change the java (`loading`; the command table names both) ask for a check
     // when they are done. A text above kLargeText is checked only after saving or compiling.
+    // The handlers of `savingSometimes` ask as `saving` do when they saved the source (the
+    // save count of the shared state moved), else not at all.
     void watchCommands(HandlerMap& handlers, const QList<HandlerId>& saving,
-                       const QList<HandlerId>& loading);
+                       const QList<HandlerId>& loading,
+                       const QList<HandlerId>& savingSometimes = {});
 
     // Starts a check now (the timer's work).
     void checkNow();

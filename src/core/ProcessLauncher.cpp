@@ -78,10 +78,11 @@ public:
 };
 
 // For the time of a wait: the given windows are disabled and cannot be closed; afterwards each
-// gets back the state it had.
+// gets back the state it had, and the control that had the focus gets it back (a disabled
+// window drops its focus, and the keys would otherwise go nowhere after the wait).
 class InputBlock {
 public:
-    explicit InputBlock(const QList<QWidget*>& windows) {
+    explicit InputBlock(const QList<QWidget*>& windows) : focus_(QApplication::focusWidget()) {
         // States first: disabling a window also disables the windows it owns.
         for (QWidget* w : windows)
             if (w)
@@ -99,6 +100,8 @@ public:
             held.window->removeEventFilter(&blocker_);
             held.window->setEnabled(held.wasEnabled);
         }
+        if (focus_ && !QApplication::focusWidget() && focus_->isEnabled() && focus_->isVisible())
+            focus_->setFocus(Qt::OtherFocusReason);
     }
     InputBlock(const InputBlock&) = delete;
     InputBlock& operator=(const InputBlock&) = delete;
@@ -110,6 +113,7 @@ private:
     };
     CloseBlocker blocker_;
     QList<Held> windows_;
+    QPointer<QWidget> focus_;
 };
 
 } // namespace

@@ -47,6 +47,10 @@ struct Shared {
     // Scratch list: a command that builds a small text file fills it, writes it and clears it.
     QStringList list;
 
+    // How many times a command has saved the current source through the source steps; what
+    // follows a command that saves only in some of its uses looks at it.
+    quint64 sourceSaves = 0;
+
     // Sets every fixed name but st_version.
     void setFixedNames();
     static QString version();

@@ -53,9 +53,10 @@ void DebugClient::stop() {
     process_ = nullptr;
     p->disconnect(this);
     if (p->state() != QProcess::NotRunning) {
-        // The helper ends the program when its input closes; it is killed if it lingers.
+        // The helper ends the program when its input closes (it gives the program a second
+        // before it kills it); the helper is killed if it lingers longer.
         p->closeWriteChannel();
-        if (!p->waitForFinished(1500)) {
+        if (!p->waitForFinished(3000)) {
             p->kill();
             p->waitForFinished(1000);
         }

@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -85,9 +86,22 @@ void DebugCommands::rememberBreakpoints() {
 }
 
 void DebugCommands::onTextChanged() {
+    // Looked at once the command that changed the text is done: opening a file replaces the text
+    // before the file's path is set, and the text goes before the new one comes.
+    if (syncPending_)
+        return;
+    syncPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        syncPending_ = false;
+        syncWithText();
+    });
+}
+
+void DebugCommands::syncWithText() {
     const Shared& s = bench_.state;
     if (s.fullfilename != markedPath_) {
-        // Another file is in the editor: its own breakpoints come back.
+        // Another file is in the editor: its own breakpoints come back, and the marks that went
+        // with the old text stay the old file's.
         markedPath_ = s.fullfilename;
         bench_.editor.clearMarks(Mark::Breakpoint);
         for (int line : breakpoints_.value(markedPath_))
@@ -105,15 +119,19 @@ void DebugCommands::onTextChanged() {
     }
 }
 
+void DebugCommands::watchText() {
+    if (watchingText_)
+        return;
+    watchingText_ = true;
+    markedPath_ = bench_.state.fullfilename;
+    connect(&bench_.editor, &SourceEditor::textChanged, this, &DebugCommands::onTextChanged);
+}
+
 void DebugCommands::toggleBreakpoint(int line) {
     SourceEditor& editor = bench_.editor;
     if (line < 0 || line >= editor.lineCount())
         return;
-    if (!watchingText_) {
-        watchingText_ = true;
-        markedPath_ = bench_.state.fullfilename;
-        connect(&editor, &SourceEditor::textChanged, this, &DebugCommands::onTextChanged);
-    }
+    watchText();
     const bool on = !editor.hasMark(Mark::Breakpoint, line);
     if (on)
         editor.addMark(Mark::Breakpoint, line);
@@ -148,7 +166,7 @@ DebugPanel& DebugCommands::ensurePanel() {
         connect(panel_, &DebugPanel::frameChosen, this, [this](int frame) {
             if (history_.isEmpty())
                 return;
-            if (history_.inPast() || state_ != State::Stopped) {
+            if (inPast() || state_ != State::Stopped) {
                 // A past stop kept the variables of its shown frame only.
                 bench_.surface.setMessage(QStringLiteral("Для этого кадра переменные не сохранены: "
                                                          "показаны переменные кадра остановки."));
@@ -159,9 +177,15 @@ DebugPanel& DebugCommands::ensurePanel() {
                 bench_.editor.showLine(f.line - 1);
             client_->send(debug_command({QStringLiteral("frame"), QString::number(frame)}));
         });
+        connect(panel_, &DebugPanel::nodeToggled, this, [this](const QString& path, bool open) {
+            if (open && !openPaths_.contains(path))
+                openPaths_ << path;
+            else if (!open)
+                openPaths_.removeAll(path);
+        });
         connect(panel_, &DebugPanel::childrenWanted, this,
                 [this](const QString& path, const QString& id, int from, int count) {
-                    if (!client_ || state_ != State::Stopped || history_.inPast())
+                    if (!client_ || state_ != State::Stopped || inPast())
                         return;
                     pendingPaths_.insert(id + QLatin1Char('@') + QString::number(from), path);
                     client_->send(debug_command({QStringLiteral("expand"), id,
@@ -176,14 +200,23 @@ DebugPanel& DebugCommands::ensurePanel() {
 
 void DebugCommands::setState(State state, const QString& status) {
     state_ = state;
+    liveStatus_ = status;
     if (QAction* start = action_ ? action_(cmd::MainMenu1_Debug_Start) : nullptr)
         start->setText(state == State::Stopped ? QStringLiteral("Продолжить")
                                                : QStringLiteral("Начать отладку"));
+    setStatus(status);
+    Q_EMIT stateChanged();
+}
+
+void DebugCommands::setStatus(const QString& status) {
     QString text = status;
     if (history_.takeTrimmedNotice())
         text += QStringLiteral(" Самые старые остановки удалены из истории.");
     ensurePanel().setStatus(text);
-    Q_EMIT stateChanged();
+}
+
+bool DebugCommands::inPast() const {
+    return browsing_ || history_.inPast();
 }
 
 void DebugCommands::clearStopMarks() {
@@ -217,37 +250,12 @@ void DebugCommands::begin(Begin how) {
     sourcePath_ = s.fullfilename;
     sourceFile_ = s.filename;
 
-    // The compile, with the variables' names; its errors are read and marked.
-    Launch compile;
-    compile.program = tool_path(s, s.dirjdk, s.st_javac);
-    compile.arguments = debug_compile_arguments(s, s.packagename, javafx_);
-    compile.readOutput = true;
-    compiledText_ = bench_.editor.wholeText();
-    toldMismatch_ = false;
-    toldMoved_.clear();
-    const QString output = QString::fromUtf8(bench_.start(compile));
-    const QList<CompileError> errors = javac_errors(output, s.filename);
-    if (!errors.isEmpty() || output.contains(QLatin1String("error:"))) {
-        bench_.editor.clearMarks(Mark::CompileError);
-        for (const CompileError& e : errors)
-            if (e.line >= 1 && e.line <= bench_.editor.lineCount())
-                bench_.editor.addMark(Mark::CompileError, e.line - 1);
-        QString text = QStringLiteral("В программе есть ошибки: отладка не начата.");
-        if (!errors.isEmpty())
-            text += QStringLiteral(" Строка %1: %2")
-                        .arg(errors.first().line)
-                        .arg(errors.first().message);
-        bench_.surface.setMessage(text);
-        if (!errors.isEmpty())
-            bench_.editor.showLine(errors.first().line - 1);
-        return;
-    }
-
     QString program = helperProgram_;
     QStringList arguments = helperArguments_;
     if (program.isEmpty()) {
         const QString jar = folder_of(s.pr_path) + QLatin1Char('/') + QLatin1String(kJarName);
         if (!QFileInfo::exists(jar)) {
+            notStarted();
             bench_.surface.setMessage(QStringLiteral("Отладка недоступна: нет файла %1.").arg(jar));
             return;
         }
@@ -259,7 +267,22 @@ void DebugCommands::begin(Begin how) {
               << s.filename;
 
     history_.clear();
+    openPaths_.clear();
+    browsing_ = false;
+    programPid_ = 0;
     begin_ = how;
+    compiled_ = false;
+    listening_.reset();
+    helperError_ = false;
+    compiledText_ = bench_.editor.wholeText();
+    toldMismatch_ = false;
+    // An edit while debugging is told (the lines may no longer match the program's).
+    watchText();
+    toldMoved_.clear();
+
+    // The helper starts while the source compiles (its Java takes about as long to start as the
+    // compile); the program is started once both are ready.
+    state_ = State::Starting;
     client_ = std::make_unique<DebugClient>();
     connect(client_.get(), &DebugClient::event, this,
             [this](const DebugEvent& e) { bench_.run([&] { onEvent(e); }); });
@@ -269,7 +292,6 @@ void DebugCommands::begin(Begin how) {
             QStringLiteral("Отладка недоступна: %1. Проверьте папку JDK в окне «Параметры».")
                 .arg(why));
     });
-    helperError_ = false;
     connect(client_.get(), &DebugClient::finished, this, [this](int) {
         if (state_ == State::Ended || state_ == State::Idle)
             return;
@@ -283,38 +305,100 @@ void DebugCommands::begin(Begin how) {
                 ? QStringLiteral("Отладка недоступна: в выбранном JDK нет модуля jdk.jdi.")
                 : QStringLiteral("Отладчик завершился. %1").arg(why.right(400)));
     });
-    ensurePanel().clearStop();
-    setState(State::Starting, QStringLiteral("Отладка: программа запускается…"));
     client_->start(program, arguments, s.workdir.path());
     client_->send(breakpoints_command(currentBreakpoints()));
+
+    // The compile, with the variables' names; its errors are read and marked. The window waits
+    // for it; the helper's first words may come meanwhile.
+    Launch compile;
+    compile.program = tool_path(s, s.dirjdk, s.st_javac);
+    compile.arguments = debug_compile_arguments(s, s.packagename, javafx_);
+    compile.readOutput = true;
+    QString output;
+    try {
+        output = QString::fromUtf8(bench_.start(compile));
+    } catch (...) {
+        endSession();
+        notStarted();
+        throw;
+    }
+    const QList<CompileError> errors = javac_errors(output, s.filename);
+    if (!errors.isEmpty() || output.contains(QLatin1String("error:"))) {
+        endSession();
+        notStarted();
+        bench_.editor.clearMarks(Mark::CompileError);
+        for (const CompileError& e : errors)
+            if (e.line >= 1 && e.line <= bench_.editor.lineCount())
+                bench_.editor.addMark(Mark::CompileError, e.line - 1);
+        QString text = QStringLiteral("В программе есть ошибки: отладка не начата.");
+        if (!errors.isEmpty())
+            text += QStringLiteral(" Строка %1: %2")
+                        .arg(errors.first().line)
+                        .arg(errors.first().message);
+        else if (const QString first = output.trimmed().section(QLatin1Char('\n'), 0, 0);
+                 !first.isEmpty())
+            text += QLatin1Char(' ') + first; // what javac said, as the compile's terminal shows
+        bench_.surface.setMessage(text);
+        if (!errors.isEmpty())
+            bench_.editor.showLine(errors.first().line - 1);
+        return;
+    }
+    // The helper could not start or ended meanwhile: its message is shown.
+    if (state_ != State::Starting || !client_)
+        return;
+    compiled_ = true;
+    ensurePanel().clearStop();
+    setState(State::Starting, QStringLiteral("Отладка: программа запускается…"));
+    if (listening_)
+        launchProgram();
+}
+
+void DebugCommands::notStarted() {
+    // A panel shows that nothing runs; without one nothing of the debugger is made.
+    if (panel_)
+        onEnded(QString());
+    else
+        state_ = State::Idle;
+}
+
+void DebugCommands::launchProgram() {
+    const Shared& s = bench_.state;
+    textfiles::writeLines(
+        s.workdir.file(kScriptName),
+        debug_run_script(s, javafx_, qualifiedClass_, listening_->first, listening_->second));
+    client_->send(
+        debug_command({QStringLiteral("start"),
+                       begin_ == Begin::Main ? QStringLiteral("main") : QStringLiteral("run")}));
+    bench_.surface.setMessage(qualifiedClass_);
+    steps::start_script(bench_, kScriptName);
 }
 
 void DebugCommands::onEnded(const QString& text) {
     clearStopMarks();
+    browsing_ = false;
     if (history_.inPast())
         history_.toPresent();
+    // Nothing of the ended program is shown as if it were live; its stops stay in the history.
+    ensurePanel().clearStop();
     setState(State::Ended, text.isEmpty() ? QStringLiteral("Отладка завершена.") : text);
 }
 
 // The helper's events.
 
 void DebugCommands::onEvent(const DebugEvent& e) {
-    const Shared& s = bench_.state;
     if (e.event == QLatin1String("listening")) {
-        textfiles::writeLines(s.workdir.file(kScriptName),
-                              debug_run_script(s, javafx_, qualifiedClass_, e.port, e.token));
-        client_->send(debug_command({QStringLiteral("start"), begin_ == Begin::Main
-                                                                  ? QStringLiteral("main")
-                                                                  : QStringLiteral("run")}));
-        bench_.surface.setMessage(qualifiedClass_);
-        steps::start_script(bench_, kScriptName);
+        listening_ = std::pair{e.port, e.token};
+        if (compiled_)
+            launchProgram();
     } else if (e.event == QLatin1String("connected") || e.event == QLatin1String("running")) {
+        if (e.event == QLatin1String("connected"))
+            programPid_ = e.pid;
         clearStopMarks();
         setState(State::Running, QStringLiteral("Программа выполняется."));
     } else if (e.event == QLatin1String("stopped")) {
         onStopped(e);
     } else if (e.event == QLatin1String("frame")) {
-        if (history_.isEmpty() || history_.inPast())
+        if (history_.isEmpty() || inPast())
             return;
         DebugStop& stop = history_.newest();
         stop.frame = e.frame;
@@ -324,11 +408,12 @@ void DebugCommands::onEvent(const DebugEvent& e) {
     } else if (e.event == QLatin1String("children")) {
         const QString key = e.id + QLatin1Char('@') + QString::number(e.from);
         const QString path = pendingPaths_.take(key);
-        if (path.isEmpty() || history_.isEmpty() || history_.inPast())
+        if (path.isEmpty() || history_.isEmpty() || inPast())
             return;
         history_.addChildren(path, e.variables);
         const QSet<QString> changed = changed_paths(history_.beforeShown(), history_.shown());
         ensurePanel().addChildren(path, e.from, e.variables, changed);
+        reopenBelow(path);
     } else if (e.event == QLatin1String("breakpointMoved")) {
         if (!toldMoved_.contains(e.line)) {
             toldMoved_.insert(e.line);
@@ -369,6 +454,7 @@ void DebugCommands::onStopped(const DebugEvent& e) {
         stop.explanation = explainer_.explainTrace(trace);
     }
     history_.add(std::move(stop));
+    browsing_ = false;
     state_ = State::Stopped;
     showShown();
 }
@@ -377,7 +463,7 @@ void DebugCommands::showShown() {
     if (history_.isEmpty())
         return;
     const DebugStop& stop = history_.shown();
-    const bool past = history_.inPast();
+    const bool past = inPast();
     const QSet<QString> changed = changed_paths(history_.beforeShown(), stop);
     clearStopMarks();
     QString where;
@@ -400,20 +486,42 @@ void DebugCommands::showShown() {
         status = QStringLiteral("Исключение: остановка, %1. %2").arg(where, stop.explanation);
     else
         status = QStringLiteral("Остановка: %1.").arg(where);
-    setState(State::Stopped, status);
+    if (past) {
+        setStatus(status);
+    } else {
+        setState(State::Stopped, status);
+        // The nodes the pupil had open are open at this stop too, read afresh.
+        reopenBelow(QString());
+    }
     if (!past && stop.reason == QLatin1String("exception"))
         return; // the explanation's note is what the pupil reads at the line
     bench_.editor.announce(status);
     Q_EMIT stopShown();
 }
 
+void DebugCommands::reopenBelow(const QString& parent) {
+    for (const QString& path : std::as_const(openPaths_)) {
+        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+        if ((slash < 0 ? QString() : path.left(slash)) == parent)
+            ensurePanel().reopen(path);
+    }
+}
+
 // The commands.
 
 bool DebugCommands::returnToPresent() {
-    if (!history_.inPast())
+    if (!inPast())
         return false;
     history_.toPresent();
-    showShown();
+    if (state_ == State::Stopped) {
+        showShown();
+        return true;
+    }
+    // The program runs or has ended: its present is no stop.
+    browsing_ = false;
+    clearStopMarks();
+    ensurePanel().clearStop();
+    setStatus(liveStatus_);
     return true;
 }
 
@@ -457,6 +565,13 @@ void DebugCommands::StepOutClick() {
 void DebugCommands::StepBackClick() {
     if (history_.isEmpty())
         return;
+    if (state_ != State::Stopped && !browsing_) {
+        // While the program runs or after its end, one stop back is the last one seen.
+        browsing_ = true;
+        history_.toPresent();
+        showShown();
+        return;
+    }
     if (!history_.back()) {
         bench_.surface.setMessage(QStringLiteral("Это самая ранняя сохранённая остановка."));
         return;
@@ -472,6 +587,8 @@ void DebugCommands::StepForwardClick() {
     }
     if (state_ == State::Stopped)
         step(QStringLiteral("over"));
+    else
+        returnToPresent();
 }
 
 void DebugCommands::PauseClick() {

@@ -12,6 +12,8 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class DebugClient;
 class DebugPanel;
@@ -56,6 +58,9 @@ public:
     // The panel, once made.
     DebugPanel* panel() const;
     DebugClient* client() const { return client_.get(); }
+    // The process id of the program being debugged, as the helper checked it; 0 before it
+    // connected.
+    qint64 programPid() const { return programPid_; }
     // The breakpoint lines (1-based) of a file, as last seen.
     QList<int> breakpoints(const QString& path) const { return breakpoints_.value(path); }
 
@@ -68,6 +73,10 @@ private:
     enum class Begin { Run, Main };
     void begin(Begin how);
     void endSession();
+    // The start went no further than the compile or the helper's start.
+    void notStarted();
+    // Writes the script and starts the program in the terminal, once compiled and listened for.
+    void launchProgram();
     bool returnToPresent();
     void step(const QString& kind);
     void onEvent(const DebugEvent& e);
@@ -75,11 +84,19 @@ private:
     void onEnded(const QString& text);
     void showShown();
     void setState(State state, const QString& status);
+    // The panel's status line, without changing the state.
+    void setStatus(const QString& status);
+    // A stop of the history is shown that is not where the program stands now.
+    bool inPast() const;
     DebugPanel& ensurePanel();
     QList<int> currentBreakpoints() const;
     void rememberBreakpoints();
     void onTextChanged();
+    void syncWithText();
+    void watchText();
     void clearStopMarks();
+    // Opens the nodes of `openPaths_` just below `parent` ("" for the frame's variables).
+    void reopenBelow(const QString& parent);
 
     Workbench& bench_;
     ExplainCommands& explainer_;
@@ -99,13 +116,24 @@ private:
     QString qualifiedClass_;
     bool javafx_ = false;
     bool toldMismatch_ = false;
+    // The status of the program itself (not of a stop of the past).
+    QString liveStatus_;
+    // A stop of the history is shown while the program runs or after its end.
+    bool browsing_ = false;
     // The helper said what went wrong in its own words.
     bool helperError_ = false;
+    // This start's compile has succeeded; where the helper listens (port, token), once it said.
+    bool compiled_ = false;
+    std::optional<std::pair<int, QString>> listening_;
     QSet<int> toldMoved_;
     // Breakpoints per file path (1-based lines); the editor's marks are those of its file.
     QHash<QString, QList<int>> breakpoints_;
     QString markedPath_;
     bool watchingText_ = false;
+    bool syncPending_ = false;
+    qint64 programPid_ = 0;
+    // The nodes the pupil opened at a live stop, parents first; open again at each new stop.
+    QStringList openPaths_;
     // Which node a request for children was for, by the object's id and first index.
     QHash<QString, QString> pendingPaths_;
 };

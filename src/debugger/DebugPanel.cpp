@@ -1,7 +1,7 @@
 #include "debugger/DebugPanel.h"
 
 #include <QAction>
-#include <QHBoxLayout>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -46,21 +46,24 @@ DebugPanel::DebugPanel(const QList<QAction*>& commands, QWidget* parent) : QWidg
     column->setContentsMargins(2, 2, 2, 2);
     column->setSpacing(2);
 
-    auto* top = new QHBoxLayout;
+    // The commands have a row of their own, so that a long status (an exception's explanation,
+    // a stop of the past) never pushes one behind the toolbar's overflow arrow; the status
+    // wraps in the row below.
     tools_ = new QToolBar(this);
     tools_->setObjectName(QStringLiteral("DebugToolBar"));
     tools_->setAccessibleName(QStringLiteral("Команды отладки"));
     tools_->setToolButtonStyle(Qt::ToolButtonTextOnly);
     for (QAction* action : commands)
         tools_->addAction(action);
-    top->addWidget(tools_);
+    column->addWidget(tools_);
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("DebugStatus"));
     status_->setAccessibleName(QStringLiteral("Состояние отладки"));
+    status_->setWordWrap(true);
+    status_->setContentsMargins(4, 0, 4, 0);
     status_->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
     status_->setFocusPolicy(Qt::TabFocus);
-    top->addWidget(status_, 1);
-    column->addLayout(top);
+    column->addWidget(status_);
 
     auto* split = new QSplitter(Qt::Horizontal, this);
     stack_ = new QListWidget(split);
@@ -82,9 +85,26 @@ DebugPanel::DebugPanel(const QList<QAction*>& commands, QWidget* parent) : QWidg
         if (!filling_ && row >= 0 && row < rows_.size())
             Q_EMIT frameChosen(rows_.at(row).frame);
     });
+    stack_->installEventFilter(this);
     connect(tree_, &QTreeWidget::itemExpanded, this, &DebugPanel::onExpanded);
+    connect(tree_, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
+        const QString path = item->data(0, kPathRole).toString();
+        if (!filling_ && !past_ && !path.isEmpty())
+            Q_EMIT nodeToggled(path, false);
+    });
     connect(tree_, &QTreeWidget::itemActivated, this,
             [this](QTreeWidgetItem* item, int) { onActivated(item); });
+}
+
+bool DebugPanel::eventFilter(QObject* watched, QEvent* event) {
+    // Tab into the stack starts at the shown frame's row, not at the first.
+    if (watched == stack_ && event->type() == QEvent::FocusIn && !stack_->currentItem() &&
+        shownRow_ >= 0 && shownRow_ < stack_->count()) {
+        filling_ = true;
+        stack_->setCurrentRow(shownRow_);
+        filling_ = false;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void DebugPanel::setStatus(const QString& text) {
@@ -98,6 +118,7 @@ QString DebugPanel::status() const {
 void DebugPanel::clearStop() {
     filling_ = true;
     rows_.clear();
+    shownRow_ = -1;
     stack_->clear();
     tree_->clear();
     filling_ = false;
@@ -113,8 +134,15 @@ void DebugPanel::showStop(const DebugStop& stop, const QSet<QString>& changed, b
         if (stop.frame >= rows_.at(i).frame && stop.frame < rows_.at(i).frame + rows_.at(i).count)
             current = i;
     }
-    if (!rows_.isEmpty())
-        stack_->setCurrentRow(current);
+    // The shown frame's row is selected; it becomes the current row (which assistive technology
+    // takes for where the focus is) only when the list has the focus, or once it gets it.
+    shownRow_ = rows_.isEmpty() ? -1 : current;
+    if (shownRow_ >= 0) {
+        if (stack_->hasFocus())
+            stack_->setCurrentRow(shownRow_);
+        else
+            stack_->item(shownRow_)->setSelected(true);
+    }
     filling_ = false;
     showVariables(stop, changed, past);
 }
@@ -140,8 +168,13 @@ void DebugPanel::showVariables(const DebugStop& stop, const QSet<QString>& chang
     }
     if (statics)
         statics->setExpanded(true);
-    if (tree_->topLevelItemCount() > 0)
+    // Without the focus the tree has no current row (which assistive technology would take for
+    // the focus); Tab into it starts at the first.
+    if (tree_->hasFocus() && tree_->topLevelItemCount() > 0)
         tree_->setCurrentItem(tree_->topLevelItem(0));
+    // The rows are laid out now, not at the next turn of the event loop, so that whoever reads
+    // the tree (assistive technology asks for its rows by number) reads this stop's.
+    tree_->doItemsLayout();
     filling_ = false;
 }
 
@@ -210,6 +243,7 @@ void DebugPanel::addChildren(const QString& path, int from, const QList<DebugVar
         more->setData(0, kMoreRole, int(shown));
         item->addChild(more);
     }
+    tree_->doItemsLayout();
     filling_ = false;
 }
 
@@ -227,7 +261,15 @@ QTreeWidgetItem* DebugPanel::itemAt(const QString& path) const {
     return nullptr;
 }
 
+void DebugPanel::reopen(const QString& path) {
+    if (QTreeWidgetItem* item = itemAt(path); item && !item->isExpanded())
+        item->setExpanded(true);
+}
+
 void DebugPanel::onExpanded(QTreeWidgetItem* item) {
+    const QString path = item->data(0, kPathRole).toString();
+    if (!filling_ && !past_ && !path.isEmpty())
+        Q_EMIT nodeToggled(path, true);
     if (filling_ || item->data(0, kStateRole).toInt() != 1)
         return;
     item->setData(0, kStateRole, 2);

@@ -32,6 +32,9 @@ public:
     // Children read for the node at `path`; `from` is the first element's index.
     void addChildren(const QString& path, int from, const QList<DebugVariable>& items,
                      const QSet<QString>& changed);
+    // Opens the node at `path` (its children are asked for as when the pupil opens it), if it
+    // is shown and closed.
+    void reopen(const QString& path);
     // Empties the stack and the variables.
     void clearStop();
     void setStatus(const QString& text);
@@ -50,6 +53,11 @@ Q_SIGNALS:
     void frameChosen(int frame);
     // The children of the object or array `id` at `path` are wanted: elements [from, from+count).
     void childrenWanted(const QString& path, const QString& id, int from, int count);
+    // The pupil opened or closed the node at `path` of a live stop.
+    void nodeToggled(const QString& path, bool open);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QTreeWidgetItem* makeItem(const DebugVariable& v, const QString& path,
@@ -64,6 +72,8 @@ private:
     QListWidget* stack_ = nullptr;
     QTreeWidget* tree_ = nullptr;
     QList<FrameRow> rows_;
+    // The row of the frame whose variables are shown, -1 for none.
+    int shownRow_ = -1;
     bool past_ = false;
     bool filling_ = false;
 };

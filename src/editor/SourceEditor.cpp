@@ -68,9 +68,10 @@ struct Look {
 };
 
 // The pictures of the debugger's marks. Each is as wide as the line-number margin (Scintilla
-// centres a picture in its margin), so the place of its drawing is fixed: the error bars hold
-// the left edge, the breakpoint's dot comes after them and the arrow after the dot, and none
-// covers another.
+// centres a picture in its margin), so the place of its drawing is fixed. Both fit left of a
+// three-digit line number (right-aligned, 8 pixels a digit, from pixel 18 on), beside the error
+// bar (pixels 0 to 3): the breakpoint's dot, then the arrow's head; none covers another, nor the
+// number.
 enum MarkImage : int { kNoImage = 0, kDotImage = 1, kArrowImage = 2 };
 constexpr int kMarkImageHeight = 12;
 QImage mark_image(int kind, const QColor& colour, int width) {
@@ -81,16 +82,12 @@ QImage mark_image(int kind, const QColor& colour, int width) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(colour);
     if (kind == kDotImage) {
-        painter.drawEllipse(QRectF(5, 1, 10, 10));
+        painter.drawEllipse(QRectF(4.5, 2.5, 7, 7));
     } else {
         QPainterPath arrow;
-        arrow.moveTo(16, 3);
-        arrow.lineTo(21, 3);
-        arrow.lineTo(21, 0);
-        arrow.lineTo(27, 6);
-        arrow.lineTo(21, 12);
-        arrow.lineTo(21, 9);
-        arrow.lineTo(16, 9);
+        arrow.moveTo(12, 0.5);
+        arrow.lineTo(18, 6);
+        arrow.lineTo(12, 11.5);
         arrow.closeSubpath();
         painter.drawPath(arrow);
     }
@@ -269,9 +266,8 @@ void SourceEditor::setUpAppearance() {
     long marginMask = SendScintilla(SCI_GETMARGINMASKN, 0);
     for (Mark mark : kMarks) {
         const Look l = look(mark);
-        if (l.image != kNoImage) {
-            markerDefine(mark_image(l.image, l.colour, kGutterWidth - kFoldMarginWidth), l.number);
-        } else {
+        // A picture is made at the mark's first use (addMark).
+        if (l.image == kNoImage) {
             SendScintilla(SCI_MARKERDEFINE, l.number, l.shape);
             SendScintilla(SCI_MARKERSETBACK, l.number, l.colour);
         }
@@ -959,6 +955,10 @@ int SourceEditor::lineAtY(int y) const {
 void SourceEditor::addMark(Mark mark, int line) {
     if (hasMark(mark, line))
         return;
+    if (const Look l = look(mark); l.image != kNoImage && !(picturesMade_ & (1u << l.image))) {
+        picturesMade_ |= 1u << l.image;
+        markerDefine(mark_image(l.image, l.colour, kGutterWidth - kFoldMarginWidth), l.number);
+    }
     SendScintilla(SCI_MARKERADD, line, look(mark).number);
     if (look(mark).background >= 0)
         SendScintilla(SCI_MARKERADD, line, look(mark).background);

@@ -227,6 +227,9 @@ private:
                     int annotationLinesAdded);
 
     bool noLines_ = true;
+    // The marks drawn as pictures (the debugger's) whose picture was made: each at its first use,
+    // so that nothing of the debugger is made at start.
+    unsigned picturesMade_ = 0;
     bool internalChange_ = false;
     bool trimming_ = false;
     bool trimScheduled_ = false;

@@ -43,28 +43,32 @@ RecoveryKeeper::~RecoveryKeeper() {
 }
 
 void RecoveryKeeper::watchCommands(HandlerMap& handlers, const QList<HandlerId>& replacing,
-                                   const QList<HandlerId>& filing) {
+                                   const QList<HandlerId>& filing,
+                                   const QList<HandlerId>& filingSometimes) {
     QList<HandlerId> all = replacing;
-    for (const HandlerId& key : filing)
-        if (!all.contains(key))
-            all << key;
+    for (const QList<HandlerId>* list : {&filing, &filingSometimes})
+        for (const HandlerId& key : *list)
+            if (!all.contains(key))
+                all << key;
     for (const HandlerId& key : all) {
         const auto handler = handlers.value(key);
         if (!handler)
             continue;
         const bool replaces = replacing.contains(key);
         const bool files = filing.contains(key);
-        handlers.insert(key, [this, handler, replaces, files] {
+        const bool sometimes = !files && filingSometimes.contains(key);
+        handlers.insert(key, [this, handler, replaces, files, sometimes] {
             // The text is taken only when it is unsaved: otherwise it is the baseline.
             const bool unsaved = replaces && !textIs(baseline_);
             const QByteArray before = unsaved ? editor_.wholeText() : baseline_;
             const QString path = state_.fullfilename;
+            const quint64 saves = state_.sourceSaves;
             // Also when the command fails half way: what it did to the text counts. Another
             // file opened replaces the text even when its text is the same.
             const auto after = qScopeGuard([&] {
                 if (replaces && (!textIs(before) || state_.fullfilename != path))
                     replaced(before, path);
-                if (files)
+                if (files || (sometimes && state_.sourceSaves != saves))
                     takeFileText();
             });
             handler();

@@ -42,9 +42,12 @@ public:
 
     // Watches the commands: around those that may replace the whole text (`replacing`: opening
     // a file, the templates) the text before is kept when they replace it unsaved; after those
-    // that load or save the current file (`filing`) the text is compared with the file again.
+    // that load or save the current file (`filing`) the text is compared with the file again;
+    // after those of `filingSometimes` only when they saved it (the save count of the shared
+    // state moved).
     void watchCommands(HandlerMap& handlers, const QList<HandlerId>& replacing,
-                       const QList<HandlerId>& filing);
+                       const QList<HandlerId>& filing,
+                       const QList<HandlerId>& filingSometimes = {});
 
     // Looks for copies to offer (at start: also removes copies older than 30 days).
     void lookForCopies(bool atStart = false);

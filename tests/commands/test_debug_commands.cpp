@@ -10,6 +10,7 @@
 #include "debugger/DebugPanel.h"
 #include "editor/SourceEditor.h"
 #include "support/fakes.h"
+#include "support/real_tools.h"
 
 #include <QAccessible>
 #include <QListWidget>
@@ -126,7 +127,7 @@ TEST(DebugCommands, ABreakpointStopsShowsTheValuesAndTheHistoryStepsBack) {
     EXPECT_EQ(compile.arguments, (QStringList{"-g", "-encoding", "utf8", b.t.path("Sum.java")}));
     EXPECT_TRUE(compile.readOutput);
 
-    QTRY_VERIFY_WITH_TIMEOUT(b.stoppedAt(5, 1), 10000);
+    ASSERT_TRUE(eventually([&] { return b.stoppedAt(5, 1); }, 10000));
     // The program ran in the terminal through the script, with the agent pointed at the helper.
     ASSERT_EQ(b.t.launcher.launches.size(), 2);
     EXPECT_EQ(b.t.launcher.launches[1].console, Console::Terminal);
@@ -156,17 +157,20 @@ TEST(DebugCommands, ABreakpointStopsShowsTheValuesAndTheHistoryStepsBack) {
     EXPECT_TRUE(rows.contains(QStringLiteral("args = String[2]")));
     // An array's elements are read when its node opens.
     panel->itemAt(QStringLiteral("args"))->setExpanded(true);
-    QTRY_VERIFY_WITH_TIMEOUT(
-        accessible_rows(panel->variablesTree()).contains(QStringLiteral("[0] = \"a\"")), 10000);
+    ASSERT_TRUE(eventually(
+        [&] {
+            return accessible_rows(panel->variablesTree()).contains(QStringLiteral("[0] = \"a\""));
+        },
+        10000));
     EXPECT_TRUE(accessible_rows(panel->variablesTree()).contains(QStringLiteral("[1] = null")));
 
     b.debug.StartClick(); // «Продолжить»
-    QTRY_VERIFY_WITH_TIMEOUT(b.stoppedAt(5, 2), 10000);
+    ASSERT_TRUE(eventually([&] { return b.stoppedAt(5, 2); }, 10000));
     rows = accessible_rows(panel->variablesTree());
     EXPECT_EQ(rows.value(QStringLiteral("i = 1")), QStringLiteral("значение изменилось"));
     EXPECT_EQ(rows.value(QStringLiteral("sum = 0")), QString());
     b.debug.StartClick();
-    QTRY_VERIFY_WITH_TIMEOUT(b.stoppedAt(5, 3), 10000);
+    ASSERT_TRUE(eventually([&] { return b.stoppedAt(5, 3); }, 10000));
 
     // Back: an array not expanded at that stop says its contents were not kept.
     b.debug.StepBackClick();
@@ -192,7 +196,7 @@ TEST(DebugCommands, ABreakpointStopsShowsTheValuesAndTheHistoryStepsBack) {
     // F8 in the past returns to the present first, then steps there.
     b.debug.StepOverClick();
     EXPECT_FALSE(b.debug.history().inPast());
-    QTRY_VERIFY_WITH_TIMEOUT(b.stoppedAt(4, 4), 10000);
+    ASSERT_TRUE(eventually([&] { return b.stoppedAt(4, 4); }, 10000));
     EXPECT_TRUE(b.commands().contains(QStringLiteral("step\tover")));
 
     b.debug.EndClick();
@@ -209,11 +213,59 @@ TEST(DebugCommands, F8WithNothingDebuggedStopsAtMainAndTheEndIsShown) {
               QStringLiteral("< continue"), QStringLiteral(R"(! {"event":"running"})"),
               QStringLiteral(R"(! {"event":"ended","exitCode":3})")});
     b.debug.StepOverClick();
-    QTRY_VERIFY_WITH_TIMEOUT(b.stoppedAt(3, 1), 10000);
+    ASSERT_TRUE(eventually([&] { return b.stoppedAt(3, 1); }, 10000));
     b.debug.StartClick();
-    QTRY_COMPARE_WITH_TIMEOUT(b.debug.state(), DebugCommands::State::Ended, 10000);
-    EXPECT_EQ(b.debug.panel()->status(), QStringLiteral("Программа завершилась с кодом 3."));
+    ASSERT_TRUE(eventually([&] { return b.debug.state() == DebugCommands::State::Ended; }, 10000));
+    DebugPanel* panel = b.debug.panel();
+    EXPECT_EQ(panel->status(), QStringLiteral("Программа завершилась с кодом 3."));
     EXPECT_TRUE(b.t.editor.markedLines(SourceEditor::Mark::CurrentLine).isEmpty());
+    // Nothing of the ended program is shown as live.
+    EXPECT_EQ(panel->stackList()->count(), 0);
+    EXPECT_EQ(panel->variablesTree()->topLevelItemCount(), 0);
+
+    // After the end the stops seen can still be looked at, read-only; the program stays ended.
+    b.debug.StepBackClick();
+    EXPECT_EQ(b.debug.state(), DebugCommands::State::Ended);
+    EXPECT_EQ(panel->status(),
+              QStringLiteral("Прошлое: остановка 1 из 1, строка 3 (только просмотр)."));
+    EXPECT_TRUE(b.t.editor.hasMark(SourceEditor::Mark::CurrentLine, 2));
+    EXPECT_EQ(panel->variablesTree()->topLevelItemCount(), 3);
+    EXPECT_EQ(b.debug.panel()->stackList()->count(), 1);
+    // Forward at the history's end comes back to the present: the end.
+    b.debug.StepForwardClick();
+    EXPECT_EQ(b.debug.state(), DebugCommands::State::Ended);
+    EXPECT_EQ(panel->status(), QStringLiteral("Программа завершилась с кодом 3."));
+    EXPECT_TRUE(b.t.editor.markedLines(SourceEditor::Mark::CurrentLine).isEmpty());
+    EXPECT_EQ(panel->variablesTree()->topLevelItemCount(), 0);
+}
+
+// While the program runs, the stops seen are looked at without the program being taken for
+// stopped: the pause still goes to the helper, and a step does nothing but come back.
+TEST(DebugCommands, SteppingBackWhileTheProgramRunsKeepsItRunning) {
+    DebugBench b;
+    b.script({kListening, QStringLiteral("< start\tmain"), stopped(3, 0, 0, "main"),
+              QStringLiteral("< continue"), QStringLiteral(R"(! {"event":"running"})"),
+              QStringLiteral("< pause"), stopped(5, 1, 1, "pause")});
+    b.debug.StepOverClick();
+    ASSERT_TRUE(eventually([&] { return b.stoppedAt(3, 1); }, 10000));
+    b.debug.StartClick();
+    ASSERT_TRUE(
+        eventually([&] { return b.debug.state() == DebugCommands::State::Running; }, 10000));
+    b.debug.StepBackClick();
+    EXPECT_EQ(b.debug.state(), DebugCommands::State::Running);
+    EXPECT_TRUE(b.debug.panel()->status().startsWith(QStringLiteral("Прошлое: остановка 1 из 1")));
+    EXPECT_TRUE(b.t.editor.hasMark(SourceEditor::Mark::CurrentLine, 2));
+    // F8 in the past returns to the present first: a running program, no stop shown.
+    b.debug.StepOverClick();
+    EXPECT_EQ(b.debug.state(), DebugCommands::State::Running);
+    EXPECT_EQ(b.debug.panel()->status(), QStringLiteral("Программа выполняется."));
+    EXPECT_TRUE(b.t.editor.markedLines(SourceEditor::Mark::CurrentLine).isEmpty());
+    EXPECT_FALSE(b.commands().contains(QStringLiteral("step\tover")));
+    b.debug.StepBackClick();
+    b.debug.PauseClick();
+    ASSERT_TRUE(eventually([&] { return b.stoppedAt(5, 2); }, 10000));
+    EXPECT_FALSE(b.debug.history().inPast());
+    EXPECT_EQ(b.debug.panel()->status(), QStringLiteral("Остановка: строка 5."));
 }
 
 TEST(DebugCommands, AnExceptionStopIsExplainedAtItsLine) {
@@ -232,7 +284,7 @@ TEST(DebugCommands, AnExceptionStopIsExplainedAtItsLine) {
              R"("exception":{"class":"java.lang.ArrayIndexOutOfBoundsException","message":"Index 5 out of bounds for length 3",)"
              R"("trace":"Exception in thread \"main\" java.lang.ArrayIndexOutOfBoundsException: Index 5 out of bounds for length 3\n\tat Sum.main(Sum.java:4)\n"}})")});
     b.debug.StartClick();
-    QTRY_VERIFY_WITH_TIMEOUT(b.stoppedAt(4, 1), 10000);
+    ASSERT_TRUE(eventually([&] { return b.stoppedAt(4, 1); }, 10000));
     EXPECT_TRUE(b.t.editor.hasMark(SourceEditor::Mark::RuntimeError, 3));
     EXPECT_TRUE(b.t.editor.accessibleDescription().startsWith(
         QStringLiteral("Выход за границы массива: индекс 5")))
@@ -248,8 +300,24 @@ TEST(DebugCommands, ACompileErrorStopsTheStartAndIsMarked) {
     EXPECT_EQ(b.t.launcher.launches.size(), 1);
     EXPECT_FALSE(b.debug.client());
     EXPECT_TRUE(b.t.editor.hasMark(SourceEditor::Mark::CompileError, 2));
-    EXPECT_TRUE(b.t.surface.message().startsWith(QStringLiteral("В программе есть ошибки")))
-        << b.t.surface.message().toStdString();
+    EXPECT_EQ(b.t.surface.message(),
+              QStringLiteral("В программе есть ошибки: отладка не начата. Строка 3: ';' expected"));
+
+    // A file that is not a Java source: javac's own words, as the compile commands' terminal
+    // shows them, and no mark.
+    DebugBench txt;
+    txt.script({kListening});
+    txt.t.state.fullfilename = txt.t.path("notes.txt");
+    txt.t.launcher.output = "error: Class names, 'notes.txt', are only accepted if annotation "
+                            "processing is explicitly requested\n1 error\n";
+    txt.debug.StartClick();
+    EXPECT_EQ(txt.t.launcher.launches.size(), 1);
+    EXPECT_FALSE(txt.debug.client());
+    EXPECT_TRUE(txt.t.editor.markedLines(SourceEditor::Mark::CompileError).isEmpty());
+    EXPECT_EQ(txt.t.surface.message(),
+              QStringLiteral("В программе есть ошибки: отладка не начата. error: Class names, "
+                             "'notes.txt', are only accepted if annotation processing is "
+                             "explicitly requested"));
 }
 
 TEST(DebugCommands, AHelperThatCannotRunIsToldAndTheEditorStaysUsable) {
@@ -257,7 +325,8 @@ TEST(DebugCommands, AHelperThatCannotRunIsToldAndTheEditorStaysUsable) {
         DebugBench b;
         b.debug.setHelper(b.t.path("no-such-java"), {});
         b.debug.StartClick();
-        QTRY_COMPARE_WITH_TIMEOUT(b.debug.state(), DebugCommands::State::Ended, 10000);
+        ASSERT_TRUE(
+            eventually([&] { return b.debug.state() == DebugCommands::State::Ended; }, 10000));
         EXPECT_TRUE(b.t.surface.message().startsWith(QStringLiteral("Отладка недоступна: ")))
             << b.t.surface.message().toStdString();
         EXPECT_TRUE(b.t.surface.message().contains(QStringLiteral("no-such-java")));
@@ -267,8 +336,12 @@ TEST(DebugCommands, AHelperThatCannotRunIsToldAndTheEditorStaysUsable) {
         b.script({QStringLiteral(
             R"(! {"event":"error","message":"В выбранном JDK нет модуля jdk.jdi"})")});
         b.debug.StartClick();
-        QTRY_COMPARE_WITH_TIMEOUT(b.t.surface.message(),
-                                  QStringLiteral("В выбранном JDK нет модуля jdk.jdi"), 10000);
+        ASSERT_TRUE(eventually(
+            [&] {
+                return b.t.surface.message() ==
+                       QStringLiteral("В выбранном JDK нет модуля jdk.jdi");
+            },
+            10000));
         // The helper is ended with the next start or the editor; the text can be edited.
         const int lines = b.t.editor.lineCount();
         b.t.editor.addLine("// дальше");
@@ -284,12 +357,69 @@ TEST(DebugCommands, BreakpointsMoveWithTheTextAndStayWithTheirFile) {
     EXPECT_EQ(b.t.editor.accessibleDescription(),
               QStringLiteral("Точка останова на строке 3 снята"));
     b.t.editor.insertLine(0, "// новая строка");
-    QTRY_COMPARE(b.debug.breakpoints(b.t.path("Sum.java")), QList<int>{6});
-    // Another file: its own (none); back to the first: its breakpoint returns.
-    b.t.state.fullfilename = b.t.path("Other.java");
+    EXPECT_TRUE(eventually(
+        [&] { return b.debug.breakpoints(b.t.path("Sum.java")) == QList<int>{6}; }, 5000));
+    EXPECT_EQ(b.t.editor.markedLines(SourceEditor::Mark::Breakpoint), QList<int>{5});
+    // Another file opened as «Открыть» opens it (the text first, then its path): its own
+    // breakpoints (none); back to the first: its breakpoint returns.
     b.t.editor.loadBytes("class Other {}\n");
-    QTRY_VERIFY(b.t.editor.markedLines(SourceEditor::Mark::Breakpoint).isEmpty());
-    b.t.state.fullfilename = b.t.path("Sum.java");
+    b.t.state.fullfilename = b.t.path("Other.java");
+    QTest::qWait(50);
+    EXPECT_TRUE(b.t.editor.markedLines(SourceEditor::Mark::Breakpoint).isEmpty());
+    EXPECT_EQ(b.debug.breakpoints(b.t.path("Sum.java")), QList<int>{6});
+    b.debug.toggleBreakpoint(0);
     b.t.editor.loadBytes("// новая строка\n" + kSource);
-    QTRY_COMPARE(b.t.editor.markedLines(SourceEditor::Mark::Breakpoint), QList<int>{5});
+    b.t.state.fullfilename = b.t.path("Sum.java");
+    EXPECT_TRUE(eventually(
+        [&] { return b.t.editor.markedLines(SourceEditor::Mark::Breakpoint) == QList<int>{5}; },
+        5000));
+    EXPECT_EQ(b.debug.breakpoints(b.t.path("Other.java")), QList<int>{1});
+}
+
+// A click on a line's number sets a breakpoint there, and a second click clears it; a click in
+// the text sets none.
+TEST(DebugCommands, AClickOnALineNumberTogglesItsBreakpoint) {
+    DebugBench b;
+    b.t.editor.resize(600, 400);
+    b.t.editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&b.t.editor));
+    const auto yOf = [&](int line) {
+        return int(b.t.editor.SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0,
+                                            long(b.t.editor.lineStart(line)))) +
+               4;
+    };
+    QWidget* area = b.t.editor.viewport();
+    QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(20, yOf(4)));
+    EXPECT_EQ(b.t.editor.markedLines(SourceEditor::Mark::Breakpoint), QList<int>{4});
+    EXPECT_EQ(b.t.editor.accessibleDescription(),
+              QStringLiteral("Точка останова на строке 5 поставлена"));
+    QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(200, yOf(2)));
+    EXPECT_EQ(b.t.editor.markedLines(SourceEditor::Mark::Breakpoint), QList<int>{4});
+    QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(20, yOf(4)));
+    EXPECT_TRUE(b.t.editor.markedLines(SourceEditor::Mark::Breakpoint).isEmpty());
+    EXPECT_TRUE(b.debug.breakpoints(b.t.path("Sum.java")).isEmpty());
+}
+
+// A second «Начать отладку» while a program runs ends it; when the new start stops at a compile
+// error, nothing of the ended run is left (no state of a running program without its helper),
+// and the next F8 starts anew.
+TEST(DebugCommands, ACompileErrorAfterARunEndsItAndTheNextStartWorks) {
+    DebugBench b;
+    b.script({kListening, QStringLiteral("< start\tmain"), stopped(3, 0, 0, "main"),
+              QStringLiteral("< continue"), QStringLiteral(R"(! {"event":"running"})")});
+    b.debug.StepOverClick();
+    ASSERT_TRUE(eventually([&] { return b.stoppedAt(3, 1); }, 10000));
+    b.debug.StartClick(); // «Продолжить»
+    ASSERT_TRUE(
+        eventually([&] { return b.debug.state() == DebugCommands::State::Running; }, 10000));
+    b.t.launcher.output = "/x/Sum.java:3: error: ';' expected\n1 error\n";
+    b.debug.StartClick(); // «Начать отладку» again: the compile fails
+    EXPECT_EQ(b.t.launcher.launches.size(), 3);
+    EXPECT_EQ(b.debug.state(), DebugCommands::State::Ended);
+    EXPECT_FALSE(b.debug.client());
+    EXPECT_EQ(b.debug.panel()->status(), QStringLiteral("Отладка завершена."));
+    b.t.launcher.output.clear();
+    b.debug.StepOverClick();
+    EXPECT_EQ(b.t.launcher.launches.size(), 4);
+    EXPECT_TRUE(eventually([&] { return b.stoppedAt(3, 1); }, 10000));
 }

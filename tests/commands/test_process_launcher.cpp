@@ -3,12 +3,14 @@
 #include "core/ProcessLauncher.h"
 #include "support/real_tools.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -407,6 +409,31 @@ TEST_F(ProcessLauncherTest, WaitKeepsTheWindowPaintedTakesNoInputAndIgnoresClose
     EXPECT_TRUE(modal.isEnabled());
     EXPECT_FALSE(launcher.busy());
     EXPECT_TRUE(window.close());
+}
+
+// A disabled window drops its focus; after the wait the keys go where they went before (the
+// editor, after a compile or the debugger's start).
+TEST_F(ProcessLauncherTest, AfterAWaitTheFocusIsWhereItWas) {
+    QWidget window;
+    auto* first = new QLineEdit(&window);
+    auto* typedInto = new QLineEdit(&window);
+    typedInto->move(0, 40);
+    window.resize(300, 200);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    typedInto->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), typedInto);
+    ProcessLauncher launcher(&window);
+    Launch launch = here();
+    launch.program = "/bin/sh";
+    launch.arguments = {"-c", "sleep 0.2"};
+    launch.wait = true;
+    launcher.start(launch);
+    EXPECT_EQ(QApplication::focusWidget(), typedInto);
+    QTest::keyClicks(QApplication::focusWidget(), "x");
+    EXPECT_EQ(typedInto->text(), "x");
+    EXPECT_EQ(first->text(), "");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "support/fakes.h"
 #include "support/private_display.h"
+#include "support/real_tools.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -35,21 +36,23 @@ QProcessEnvironment atspi_environment() {
     return env;
 }
 
-// Starts the program on `file` with the accessibility bridge on, on a display of its own, runs
-// the reader script `script` (in tests/e2e) with the program's name, the editor's name and
-// `arguments`, ends the program, and gives what the script printed; on failure, why.
+// Starts the program (the built one, or a copy at `program`) on `file` with the accessibility
+// bridge on, on a display of its own, runs the reader script `script` (in tests/e2e) with the
+// program's name, the editor's name and `arguments`, ends the program, and gives what the
+// script printed; on failure, why.
 std::optional<QJsonObject> read_over_atspi(const QString& file, const char* script,
-                                           const QStringList& arguments, QString& why) {
+                                           const QStringList& arguments, QString& why,
+                                           const QString& program = VARMO_PROGRAM) {
     const PrivateDisplay display;
     if (display.name().isEmpty()) {
         why = display.why();
         return std::nullopt;
     }
     const QProcessEnvironment env = display.apply(atspi_environment());
-    QProcess program;
-    program.setProcessEnvironment(env);
-    program.start(VARMO_PROGRAM, {file});
-    if (!program.waitForStarted()) {
+    QProcess editor;
+    editor.setProcessEnvironment(env);
+    editor.start(program, {file});
+    if (!editor.waitForStarted()) {
         why = QStringLiteral("the program did not start");
         return std::nullopt;
     }
@@ -57,15 +60,15 @@ std::optional<QJsonObject> read_over_atspi(const QString& file, const char* scri
     QProcessEnvironment readerEnv = env;
     // Other tests may run programs of the same name on the same bus: the reader looks at this
     // one only.
-    readerEnv.insert("VARMO_PID", QString::number(program.processId()));
+    readerEnv.insert("VARMO_PID", QString::number(editor.processId()));
     reader.setProcessEnvironment(readerEnv);
     reader.start("/usr/bin/python3",
                  QStringList{QStringLiteral(VARMO_SOURCE_DIR "/tests/e2e/") + script, "Varmo-mini",
                              QStringLiteral("Редактор")} +
                      arguments);
-    const bool ended = reader.waitForFinished(150000);
-    program.kill();
-    program.waitForFinished();
+    const bool ended = reader.waitForFinished(180000);
+    editor.kill();
+    editor.waitForFinished();
     if (!ended || reader.exitCode() != 0) {
         why = QString::fromUtf8(reader.readAllStandardError());
         return std::nullopt;
@@ -352,4 +355,68 @@ TEST(AtSpi, SearchResultsAreTheLabelsTextAndAreHeard) {
         EXPECT_TRUE(inserted) << all.data();
         EXPECT_TRUE(described) << all.data();
     }
+}
+
+// The debugger over AT-SPI, with the keys alone, in the real program with the real helper and
+// JDK: setting and clearing a breakpoint is announced, and the current line when the start and
+// a step end; after the step the variables tree and the call stack are read, each row named by
+// its name and value; Ctrl+Tab and Tab reach the tree, Down a row, Right opens it and its
+// elements are read. While the program stops, nothing but the editor claims the focus.
+TEST(AtSpi, TheDebuggersVariablesStackAndAnnouncementsAreReadWithTheKeysAlone) {
+    if (const QString why = cannot_read_over_atspi(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    if (QStandardPaths::findExecutable("xdotool").isEmpty())
+        GTEST_SKIP() << "xdotool is not installed";
+    if (QStandardPaths::findExecutable("javac").isEmpty())
+        GTEST_SKIP() << "no JDK";
+
+    QTemporaryDir dir;
+    const QString program =
+        program_copy(dir.filePath("prog"), "\n\n\n" VARMO_FIXTURES "/fake-terminal\n");
+    ASSERT_FALSE(program.isEmpty());
+    const QString file = dir.filePath("work/Sum.java");
+    write_file(file, "public class Sum {\n"                             // 1
+                     "    public static void main(String[] args) {\n"   // 2
+                     "        int[] parts = new int[5];\n"              // 3
+                     "        int sum = 0;\n"                           // 4
+                     "        for (int i = 1; i < 5; i++) {\n"          // 5
+                     "            sum += i;\n"                          // 6
+                     "            parts[i] = sum;\n"                    // 7
+                     "        }\n"                                      // 8
+                     "        System.out.println(\"Сумма: \" + sum);\n" // 9
+                     "    }\n"                                          // 10
+                     "}\n");
+    QString why;
+    const auto read =
+        read_over_atspi(file, "read_debugger_atspi.py", {file, "6", "7", "parts"}, why, program);
+    ASSERT_TRUE(read.has_value()) << why.toStdString();
+    const auto strings = [&](const char* key) {
+        QStringList out;
+        for (const QJsonValue& v : read->value(key).toArray())
+            out << v.toString();
+        return out;
+    };
+    // Each announcement is heard in order (an announcement is told as a change of the editor's
+    // description; the reader may hear a change twice).
+    QStringList heard = strings("heard");
+    heard.removeDuplicates();
+    EXPECT_EQ(heard, (QStringList{"Точка останова на строке 6 поставлена",
+                                  "Точка останова на строке 6 снята", "Остановка: строка 6.",
+                                  "Остановка: строка 7."}));
+    const QString treeRole = read->value("tree role").toString();
+    EXPECT_TRUE(treeRole == "tree" || treeRole == "tree table") << treeRole.toStdString();
+    EXPECT_EQ(strings("tree items"),
+              (QStringList{"args = String[0]", "parts = int[5]", "sum = 1", "i = 1"}));
+    EXPECT_EQ(read->value("stack role").toString(), "list");
+    EXPECT_EQ(strings("stack items"), QStringList{"Sum.main, строка 7"});
+    EXPECT_EQ(read->value("array row").toString(), "table cell parts = int[5]");
+    EXPECT_EQ(strings("elements"),
+              (QStringList{"[0] = 0", "[1] = 0", "[2] = 0", "[3] = 0", "[4] = 0"}));
+    EXPECT_GT(read->value("tabs").toInt(), 0);
+    // Until the pupil left the editor (Ctrl+Tab), no row of the panel claimed the focus.
+    const QStringList focus = strings("focus");
+    const int left = read->value("focus before leaving").toInt(-1);
+    ASSERT_GE(left, 0);
+    for (int i = 0; i < left && i < focus.size(); ++i)
+        EXPECT_EQ(focus[i], "text Редактор") << focus.join('|').toStdString();
 }

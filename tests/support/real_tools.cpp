@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTest>
@@ -47,6 +48,18 @@ RealLauncherBench::~RealLauncherBench() {
     qunsetenv("FAKE_TERMINAL_OUT");
     qunsetenv("FAKE_TERMINAL_LOG");
     qunsetenv("FAKE_TERMINAL_INPUT");
+}
+
+QString program_copy(const QString& folder, const QByteArray& jdkIni) {
+    const QString built = folder_of(QStringLiteral(VARMO_PROGRAM));
+    const QString copy = folder + QStringLiteral("/Varmo-mini");
+    if (!QDir().mkpath(folder) || !QFile::copy(QStringLiteral(VARMO_PROGRAM), copy))
+        return QString();
+    for (const char* name : {"varmo-debug.jar", "checker_messages.ini"})
+        if (!QFile::link(built + "/" + name, folder + "/" + name))
+            return QString();
+    write_file(folder + "/jdk.ini", jdkIni);
+    return copy;
 }
 
 QString helper_jar() {

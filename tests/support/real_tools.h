@@ -39,6 +39,12 @@ struct RealLauncherBench {
     QString errors() const { return t.dialogs.errors.join('\n'); }
 };
 
+// A copy of the built program in `folder` with `jdkIni` as its settings, for a test that starts
+// the real program with settings of its own: the program reads them beside its real path, so
+// the program file is copied; the debugger helper and the messages are linked beside it. The
+// copy's path, or empty when it could not be made.
+QString program_copy(const QString& folder, const QByteArray& jdkIni);
+
 class CheckClient;
 // The checker helper built beside the program, and a client set to start it with /bin/java.
 QString helper_jar();

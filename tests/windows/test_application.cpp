@@ -151,7 +151,11 @@ TEST_F(ProgramFixture, EveryCommandThatSavesCompilesOrLoadsChecksAfterIt) {
         const CheckAfter expected = saved || compiled(t.launcher.launches) ? CheckAfter::Save
                                     : loaded || parameters                 ? CheckAfter::Load
                                                                            : CheckAfter::No;
-        if (expected != entry.checkAfter)
+        // A command that saves in some of its uses only (the debugger's start) saves here, where
+        // nothing is being debugged.
+        const CheckAfter marking =
+            entry.checkAfter == CheckAfter::WhenSaved ? CheckAfter::Save : entry.checkAfter;
+        if (expected != marking)
             (expected == CheckAfter::No ? marked : unmarked) << entry.name.toString();
         t.dialogs.answers.clear();
     }

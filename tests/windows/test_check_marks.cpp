@@ -4,6 +4,7 @@
 #include "checker/CheckMarks.h"
 #include "core/Shared.h"
 #include "support/fakes.h"
+#include "support/real_tools.h"
 #include "templates/TemplateCommands.h"
 
 #include <QApplication>
@@ -190,6 +191,35 @@ TEST(CheckMarks, OpeningChecksAndALargeTextWaitsForASave) {
     EXPECT_TRUE(m.marks.client()->checking()) << "a save checks even a large text";
 }
 
+// The debugger's F6, F7 and F8 save only when they start a run; a step while stopped saves
+// nothing and asks for no check (a large text shows it: only a save checks one).
+TEST(CheckMarks, ACommandThatSavesOnlySometimesChecksOnlyWhenItSaved) {
+    MarkedEditor m;
+    QByteArray text = "public class Main {\n";
+    while (text.size() <= CheckMarks::kLargeText)
+        text += "    int[] numbers = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};\n";
+    m.t.setText(text + "}\n");
+    bool saves = false;
+    HandlerMap handlers;
+    handlers.insert(cmd::MainMenu1_Debug_StepOverClick, [&] {
+        if (saves)
+            ++m.t.state.sourceSaves;
+    });
+    m.marks.watchCommands(handlers, handlers_checked_after(CheckAfter::Save),
+                          handlers_checked_after(CheckAfter::Load),
+                          handlers_checked_after(CheckAfter::WhenSaved));
+    ASSERT_TRUE(
+        handlers_checked_after(CheckAfter::WhenSaved).contains(cmd::MainMenu1_Debug_StepOverClick));
+    handlers.value(cmd::MainMenu1_Debug_StepOverClick)();
+    QTest::qWait(50);
+    EXPECT_EQ(m.marks.client(), nullptr) << "a step that saved nothing starts no check";
+    saves = true;
+    handlers.value(cmd::MainMenu1_Debug_StepOverClick)();
+    QTest::qWait(50);
+    ASSERT_NE(m.marks.client(), nullptr);
+    EXPECT_TRUE(m.marks.client()->checking()) << "the start saved: checked as after a save";
+}
+
 // A start with nothing to check: the helper is started a moment after the first paint, with a
 // check nobody waits for, so it is warm for the first real one; no mark and no message comes of
 // it.
@@ -199,8 +229,8 @@ TEST(CheckMarks, TheHelperStartsAMomentAfterTheFirstPaintWhenNothingIsChecked) {
     m.marks.startHelperAfterFirstPaint();
     EXPECT_EQ(m.marks.client(), nullptr) << "nothing before the paint";
     m.t.editor.viewport()->update();
-    QTRY_VERIFY_WITH_TIMEOUT(m.marks.client() && m.marks.client()->running(), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(!m.marks.client()->checking(), 60000);
+    ASSERT_TRUE(eventually([&] { return m.marks.client() && m.marks.client()->running(); }, 10000));
+    ASSERT_TRUE(eventually([&] { return !m.marks.client()->checking(); }, 60000));
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_EQ(m.markedLines(), 0);
     EXPECT_TRUE(m.t.dialogs.errors.isEmpty());

@@ -7,9 +7,11 @@
 #include "debugger/DebugPanel.h"
 #include "editor/SourceEditor.h"
 #include "support/fakes.h"
+#include "support/real_tools.h"
 
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QDockWidget>
 #include <QTest>
 #include <QToolBar>
@@ -52,7 +54,8 @@ TEST(DebugPanel, MadeAtTheFirstStartDockedAndNamed) {
     app.debugCommands().setHelper(QStringLiteral(VARMO_FIXTURES "/fake-debug-helper"),
                                   {script, t.path("helper.log")});
     form.command(cmd::MainMenu1_Debug_StepOver)->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(app.debugCommands().state(), DebugCommands::State::Stopped, 10000);
+    ASSERT_TRUE(eventually(
+        [&] { return app.debugCommands().state() == DebugCommands::State::Stopped; }, 10000));
 
     auto* panel = form.findChild<DebugPanel*>();
     ASSERT_TRUE(panel);
@@ -71,6 +74,26 @@ TEST(DebugPanel, MadeAtTheFirstStartDockedAndNamed) {
     EXPECT_EQ(names, (QStringList{"Продолжить", "Шаг с заходом", "Шаг с обходом", "Шаг с выходом",
                                   "Шаг назад", "Шаг вперёд", "Пауза", "Завершить отладку",
                                   "Точка останова"}));
+    // At a window width of 1280 every command stands in the toolbar, none behind its overflow
+    // arrow, also beside the longest status.
+    form.resize(1280, 1024);
+    form.show();
+    panel->setStatus(QStringLiteral("Исключение: остановка, строка 3. Выход за границы массива: "
+                                    "индекс 5, а в массиве 3 элемента (индексы от 0 до 2). "
+                                    "Проверьте условие цикла и индекс перед обращением."));
+    QApplication::processEvents();
+    for (QAction* a : panel->toolBar()->actions()) {
+        QWidget* button = panel->toolBar()->widgetForAction(a);
+        ASSERT_TRUE(button) << a->text().toStdString();
+        EXPECT_TRUE(button->isVisible()) << a->text().toStdString();
+        EXPECT_TRUE(panel->toolBar()->rect().contains(button->geometry()))
+            << a->text().toStdString();
+    }
+    for (QToolButton* b : panel->toolBar()->findChildren<QToolButton*>()) {
+        if (b->objectName() == QLatin1String("qt_toolbar_ext_button")) {
+            EXPECT_FALSE(b->isVisible()) << "the overflow arrow is shown";
+        }
+    }
     // The current line is told to assistive technology when the step ends.
     EXPECT_EQ(form.editor().accessibleDescription(), QStringLiteral("Остановка: строка 3."));
     EXPECT_TRUE(form.editor().hasMark(SourceEditor::Mark::CurrentLine, 2));

@@ -1180,7 +1180,8 @@ public final class DebugSession {
             return;
         }
         try {
-            program.get().onExit().get(2, java.util.concurrent.TimeUnit.SECONDS);
+            // Less than the editor gives the helper to end (DebugClient::stop).
+            program.get().onExit().get(1, java.util.concurrent.TimeUnit.SECONDS);
         } catch (Exception e) {
             program.get().destroyForcibly();
         }
