@@ -18,8 +18,11 @@
 
 namespace {
 
-QString archive_pattern(const QString& key) {
-    return QStringLiteral("varmo-check-%1-*.jsa").arg(key);
+// Whether `name` is an archive file name of `key`, whatever its size. Compared as text: a name
+// filter of QDir would compile a regular expression at the editor's start.
+bool names_archive_of(const QString& name, const QString& key) {
+    return name.startsWith(QStringLiteral("varmo-check-%1-").arg(key)) &&
+           name.endsWith(QLatin1String(".jsa"));
 }
 
 } // namespace
@@ -56,7 +59,9 @@ QString CheckArchive::findIn(const QString& folder, const QString& key) {
     if (folder.isEmpty() || key.isEmpty())
         return QString();
     const QDir dir(folder);
-    for (const QFileInfo& candidate : dir.entryInfoList({archive_pattern(key)}, QDir::Files)) {
+    for (const QFileInfo& candidate : dir.entryInfoList(QDir::Files)) {
+        if (!names_archive_of(candidate.fileName(), key))
+            continue;
         QFile f(candidate.absoluteFilePath());
         if (!f.open(QIODevice::ReadOnly))
             continue;
